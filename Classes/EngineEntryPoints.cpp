@@ -105,7 +105,10 @@ void RegisterShellCallbacks()
     callbacks.frameRateChanged = NotifyShellFrameRateChange;
     callbacks.syncPreferences = PlayerPrefs::Sync;
     callbacks.resetTouchSlots = ResetTouchSlotsForQuit;
-    callbacks.startHardwareStats = []() { SendHardwareStatsReport(&s_HardwareStatsRequest); };
+    callbacks.startHardwareStats = []() {
+        TakeHardwareStatsSettingsFromPlayer(GetHardwareStatsSettings());
+        SendHardwareStatsReport(&s_HardwareStatsRequest);
+    };
     callbacks.releaseHardwareStats = []() { ReleaseHardwareStatsRequest(&s_HardwareStatsRequest); };
     callbacks.deliverPluginMessages = []() {
         RunMainThreadCalls();
@@ -204,8 +207,8 @@ void InitPlayerGraphics()
     NotifyShellGfxInited();
     if (!PlayerInitEngineGraphics())
         EndStartup("gfx intialization failed");
-    ResetTouchSlots();
     StartMotionSensors();
+    ResetTouchSlots();
 }
 
 void LoadFirstLevelFromShell()

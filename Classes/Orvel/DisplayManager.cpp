@@ -311,6 +311,7 @@ void DisplayManager::screenDidConnect(const NSNotification& notification)
 void DisplayManager::screenDidDisconnect(const NSNotification& notification)
 {
     DisplayConnection* connection = display(notification.object);
+    // The main screen never goes: the engine draws to it and the shell keeps its display.
     if (connection != nullptr && connection != m_MainDisplay) {
         if (connection->surface.systemFB != 0)
             DisplayDisconnectedFromShell(connection->surface.orvelColorBuffer, connection->surface.orvelDepthBuffer);
@@ -433,14 +434,15 @@ void SetRenderTargetToMainDisplay()
 GfxDevice* CreateGfxDevice()
 {
     DisplayConnection* main = DisplayManager::Instance()->mainDisplay();
-    UIScreen* screen = UIScreen::mainScreen();
-    unsigned width = static_cast<unsigned>(std::round(screen->bounds().size.width) * screen->scale());
-    unsigned height = static_cast<unsigned>(std::round(screen->bounds().size.height) * screen->scale());
-    PrintToConsole("Requesting Resolution: %ux%u\n", width, height);
-    GetScreenManagerIPhone().RequestResolution(static_cast<int>(width), static_cast<int>(height), true, -1);
+    int width = 0, height = 0;
+    GetTargetResolutionSize(width, height);
+    PrintToConsole("Requesting Resolution: %ux%u\n", static_cast<unsigned>(width), static_cast<unsigned>(height));
+    GetScreenManagerIPhone().RequestResolution(width, height, true, -1);
 
     main->createContext(nullptr);
     EAGLContext::SetCurrentContext(main->surface.context);
+    if (RenderManager* manager = GetRenderManagerOrNull())
+        manager->SetWindowRect(Rectf(0.0f, 0.0f, float(width), float(height)));
     SetGfxPresentCallback(PresentDeviceFrame);
     return CreateGLESDevice(ContextApi(&main->surface), GetPhysicalMemoryMB());
 }
@@ -449,6 +451,10 @@ bool InitializeShellGfxDevice()
 {
     SetGfxDeviceFactory(CreateGfxDevice);
     SetSystemMemoryQuery(GetPhysicalMemoryMB);
+    GfxPlatformQueries platform;
+    platform.deviceGeneration = GetDeviceGeneration;
+    platform.systemVersionInRange = IsSystemVersionInRange;
+    SetGfxPlatformQueries(platform);
     return InitializeGfxDevice();
 }
 

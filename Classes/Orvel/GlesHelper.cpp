@@ -13,6 +13,7 @@
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
 #include "Runtime/GfxDevice/TextureNameMap.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/Screenshot.h"
 #include "Runtime/Textures/LowerResBlitTexture.h"
 #include "Runtime/Textures/ScreenManager.h"
 
@@ -149,6 +150,25 @@ void BlitTargetToSystemSurface(OrvelRenderingSurface* surface)
     device->DrawTextureFullScreen(blit->GetTextureID());
     device->SetRenderTargets(previousColor != nullptr ? 1 : 0, &previousColor, previousDepth);
     device->SetViewport(previousViewport[0], previousViewport[1], previousViewport[2], previousViewport[3]);
+}
+
+// The pending screenshot reads the frame as the resolve left it: the off-screen target, else
+// the system framebuffer, over the whole rendering size. The device's viewport is kept, and the
+// multisample buffer is bound for reading again for the discard that follows.
+void CaptureResolvedFrame(OrvelRenderingSurface* surface)
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return;
+    ContextCurrentScope scope(surface->context);
+    int previousViewport[4];
+    device->GetViewport(previousViewport);
+    GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, surface->targetFB != 0 ? surface->targetFB : surface->systemFB));
+    device->SetViewport(0, 0, static_cast<int>(surface->targetW), static_cast<int>(surface->targetH));
+    CaptureScreenshot();
+    device->SetViewport(previousViewport[0], previousViewport[1], previousViewport[2], previousViewport[3]);
+    if (surface->msaaFB != 0)
+        GLES_CHK(glBindFramebuffer(GL_READ_FRAMEBUFFER, surface->msaaFB));
 }
 }
 
@@ -439,27 +459,44 @@ void RecreateRenderingSurface(OrvelRenderingSurface* surface, const RenderingSur
         CreateOrvelRenderBuffers(surface);
 }
 
-void PreparePresentRenderingSurface(OrvelRenderingSurface* surface, EAGLContext* mainContext)
+namespace {
+// Step one of a present: the multisample buffer resolved into the target, else the system buffer.
+void ResolveRenderingSurface(OrvelRenderingSurface* surface)
 {
-    {
-        ContextCurrentScope scope(surface->context);
-        if (surface->msaaSamples > 1 && gSupportsMSAA) {
-            GLES_CHK(glBindFramebuffer(GL_READ_FRAMEBUFFER, surface->msaaFB));
-            GLES_CHK(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, surface->targetFB != 0 ? surface->targetFB : surface->systemFB));
-            const GLenum depthStencil[] = {GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
-            if (ContextApi(surface) > 2 || gSupportsDiscard)
-                DiscardAttachments(surface, GL_READ_FRAMEBUFFER, depthStencil, 2);
-            GLint w = static_cast<GLint>(surface->targetW), h = static_cast<GLint>(surface->targetH);
-            if (ContextApi(surface) > 2) {
-                GLES_CHK(glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST));
-            } else {
-                auto resolve = reinterpret_cast<PFNGLRESOLVEMULTISAMPLEFRAMEBUFFERAPPLEPROC>(
-                    GetGLProcAddress("glResolveMultisampleFramebufferAPPLE"));
-                if (resolve != nullptr)
-                    GLES_CHK(resolve());
-            }
+    ContextCurrentScope scope(surface->context);
+    if (surface->msaaSamples > 1 && gSupportsMSAA) {
+        GLES_CHK(glBindFramebuffer(GL_READ_FRAMEBUFFER, surface->msaaFB));
+        GLES_CHK(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, surface->targetFB != 0 ? surface->targetFB : surface->systemFB));
+        const GLenum depthStencil[] = {GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
+        if (ContextApi(surface) > 2 || gSupportsDiscard)
+            DiscardAttachments(surface, GL_READ_FRAMEBUFFER, depthStencil, 2);
+        GLint w = static_cast<GLint>(surface->targetW), h = static_cast<GLint>(surface->targetH);
+        if (ContextApi(surface) > 2) {
+            GLES_CHK(glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST));
+        } else {
+            auto resolve = reinterpret_cast<PFNGLRESOLVEMULTISAMPLEFRAMEBUFFERAPPLEPROC>(
+                GetGLProcAddress("glResolveMultisampleFramebufferAPPLE"));
+            if (resolve != nullptr)
+                GLES_CHK(resolve());
         }
     }
+}
+}
+
+void CaptureFrameWithoutPresent(OrvelRenderingSurface* surface)
+{
+    if (!surface->allowScreenshot || !IsScreenshotRequested())
+        return;
+    ResolveRenderingSurface(surface);
+    CaptureResolvedFrame(surface);
+}
+
+void PreparePresentRenderingSurface(OrvelRenderingSurface* surface, EAGLContext* mainContext)
+{
+    ResolveRenderingSurface(surface);
+
+    if (surface->allowScreenshot && IsScreenshotRequested())
+        CaptureResolvedFrame(surface);
 
     CallRenderDelegate(&RenderPluginDelegate::onFrameResolved);
 

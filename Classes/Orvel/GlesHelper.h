@@ -102,6 +102,9 @@ void DestroyAllRenderingSurfaces(OrvelRenderingSurface* surface);
 void RecreateRenderingSurface(OrvelRenderingSurface* surface, const RenderingSurfaceParams& params, unsigned layerW,
                               unsigned layerH);
 
-/// Resolves multisampling, blits an off-screen target to the system buffer and discards
-/// what the present does not need.
+/// Resolves multisampling, lets a pending screenshot read the resolved frame, blits an
+/// off-screen target to the system buffer and discards what the present does not need.
 void PreparePresentRenderingSurface(OrvelRenderingSurface* surface, EAGLContext* mainContext);
+/// A frame drawn but not presented (the shell skips the present while it draws a frame of its
+/// own): a pending screenshot is resolved and taken from it all the same.
+void CaptureFrameWithoutPresent(OrvelRenderingSurface* surface);

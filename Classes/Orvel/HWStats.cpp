@@ -3,6 +3,7 @@
 #include "Classes/Orvel/HWStats.h"
 
 #include "Classes/Orvel/DeviceInfo.h"
+#include "Classes/Orvel/OSQueries.h"
 #include "Classes/Orvel/PlayerPrefs.h"
 #include "Classes/Orvel/ScreenManagerIPhone.h"
 #include "Platform/Foundation/CommonDigest.h"
@@ -14,9 +15,11 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Networking/WWW.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Serialization/SerializedFileFormat.h"
 
 #include <cstring>
-#include <thread>
 
 const char* const kHardwareStatsURLInfoKey = "OrvelHardwareStatsURL";
 const char* const kHardwareStatsHashSaltInfoKey = "OrvelHardwareStatsHashSalt";
@@ -57,6 +60,16 @@ HardwareStatsSettings& GetHardwareStatsSettings()
     return s_Settings;
 }
 
+void TakeHardwareStatsSettingsFromPlayer(HardwareStatsSettings& settings)
+{
+    const PlayerSettings& player = GetPlayerSettings();
+    settings.enableHWStatistics = player.enableHWStatistics;
+    settings.bundleIdentifier = player.iPhoneBundleIdentifier;
+    const BuildSettings* build = GetBuildSettingsIfLoaded();
+    settings.applicationVersion = build != nullptr ? EngineString(build->m_Version) : EngineString();
+    settings.engineVersion = kEngineReleaseString;
+}
+
 HardwareStatsFacts CollectHardwareStatsFacts(const HardwareStatsSettings& settings)
 {
     HardwareStatsFacts facts;
@@ -67,12 +80,14 @@ HardwareStatsFacts CollectHardwareStatsFacts(const HardwareStatsSettings& settin
         facts.rendererName = caps.rendererString;
         facts.vendor = caps.vendorString;
         facts.version = caps.driverVersionString;
+        facts.driver = caps.driverLibraryString;
+        facts.videoMemoryMB = caps.videoMemoryMB;
         facts.supportsDepthTextures = caps.hasNativeDepthTexture;
         facts.supportsShadowSamplers = caps.hasNativeShadowMap;
     } else {
         facts.rendererName = facts.vendor = facts.version = "<unknown>";
     }
-    facts.processorCount = static_cast<int>(std::thread::hardware_concurrency());
+    facts.processorCount = GetProcessorCount();
     facts.physicalMemoryMB = GetPhysicalMemoryMB();
     facts.screenWidth = static_cast<unsigned>(GetScreenManagerIPhone().GetWidth());
     facts.screenHeight = static_cast<unsigned>(GetScreenManagerIPhone().GetHeight());

@@ -26,6 +26,9 @@ struct HardwareStatsSettings {
     EngineString hashSalt;            ///< the text the hash starts with
 };
 HardwareStatsSettings& GetHardwareStatsSettings();
+/// The switch and identities of the report from the loaded player and build settings and the
+/// engine's release; the endpoint and the hash text stay as configured.
+void TakeHardwareStatsSettingsFromPlayer(HardwareStatsSettings& settings);
 
 /// The values of one report, in the order they are sent.
 struct HardwareStatsFacts {

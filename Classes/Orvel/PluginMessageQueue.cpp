@@ -100,26 +100,39 @@ extern "C" void QueueSendMessage(const char* gameObjectName, const char* methodN
     queue.messages.push_back(std::move(queued));
 }
 
+namespace {
+void DeliverQueuedMessage(QueuedMessage& message)
+{
+    GameObject* gameObject =
+        s_MessageReceiver != nullptr ? s_MessageReceiver->FindActiveGameObject(message.gameObjectName.c_str()) : nullptr;
+    if (gameObject == nullptr) {
+        PrintToConsole("SendMessage: object %s not found!\n", message.gameObjectName.c_str());
+        return;
+    }
+    ScriptingObjectPtr argument = ConvertMessageArgument(message.argument);
+    if (!s_MessageReceiver->SendMessageToGameObject(*gameObject, message.methodName.c_str(), argument)) {
+        PrintToConsole("SendMessage: object %s does not have receiver for function %s!\n",
+                       message.gameObjectName.c_str(), message.methodName.c_str());
+    }
+}
+}
+
 void SendMessage(SendMessageQueue& queue)
 {
     MutexLocker lock(queue.mutex);
-    const size_t count = queue.messages.size();
-    for (size_t i = 0; i < count; ++i) {
-        // Moved out: a handler that queues may grow the array under this reference.
-        QueuedMessage message = std::move(queue.messages[i]);
-        GameObject* gameObject =
-            s_MessageReceiver != nullptr ? s_MessageReceiver->FindActiveGameObject(message.gameObjectName.c_str()) : nullptr;
-        if (gameObject == nullptr) {
-            PrintToConsole("SendMessage: object %s not found!\n", message.gameObjectName.c_str());
-            continue;
-        }
-        ScriptingObjectPtr argument = ConvertMessageArgument(message.argument);
-        if (!s_MessageReceiver->SendMessageToGameObject(*gameObject, message.methodName.c_str(), argument)) {
-            PrintToConsole("SendMessage: object %s does not have receiver for function %s!\n",
-                           message.gameObjectName.c_str(), message.methodName.c_str());
+    // The messages of the pass's start, then those their handlers queued; what those handlers
+    // queue in turn waits for the next pass, so a handler that always queues again cannot keep
+    // the frame from ending.
+    const size_t queuedAtStart = queue.messages.size();
+    size_t delivered = 0;
+    for (size_t end = queuedAtStart, round = 0; round < 2; ++round, end = queue.messages.size()) {
+        for (; delivered < end; ++delivered) {
+            // Moved out: a handler that queues may grow the array under this reference.
+            QueuedMessage message = std::move(queue.messages[delivered]);
+            DeliverQueuedMessage(message);
         }
     }
-    queue.messages.erase(queue.messages.begin(), queue.messages.begin() + static_cast<std::ptrdiff_t>(count));
+    queue.messages.erase(queue.messages.begin(), queue.messages.begin() + static_cast<std::ptrdiff_t>(delivered));
 }
 
 ScriptingObjectPtr ConvertMessageArgument(const MessageArgument& argument)

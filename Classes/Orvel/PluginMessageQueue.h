@@ -86,10 +86,11 @@ void SetPluginMessageReceiver(PluginMessageReceiver* receiver);
 extern "C" void QueueSendMessage(const char* gameObjectName, const char* methodName, const char* message);
 /// The process-wide queue, made on first use and never destroyed.
 SendMessageQueue& GetSendMessageQueue();
-/// Main thread, once a frame: delivers the messages that were queued when the pass began, in
-/// queueing order, and removes them. A message queued during the pass, by a handler or by
-/// another thread, waits for the next pass, so a handler that queues for itself cannot keep
-/// the frame from ending.
+/// Main thread, once a frame: delivers the messages queued when the pass began, in queueing
+/// order, then those their handlers queued on the main thread, and removes them. A message that
+/// a handler of a message of the second kind queues waits for the next pass, so a handler that
+/// always queues again cannot keep the frame from ending; one queued on another thread waits for
+/// the pass's lock, and so for the next pass.
 void SendMessage(SendMessageQueue& queue);
 /// The managed value of an argument: a boxed Int32 or Single, a string, an object array of the
 /// converted elements, or null for other kinds, for nesting deeper than ten levels and when no

@@ -19,7 +19,6 @@
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerLoop.h"
-#include "Runtime/Player/Screenshot.h"
 
 #include <cstdlib>
 
@@ -113,14 +112,13 @@ void OrvelAppController::callbackPresent(const OrvelFrameStats* stats)
                        GetPlayerLoopFrameCount(), stats->drawCalls, stats->clears, stats->triangles,
                        static_cast<unsigned long long>(GetScriptingWrapperFieldLookupCount() -
                                                        s_FieldLookupsAtFrameStart));
-    if (gShellState.skipPresent || gShellState.didResignActive)
+    if (gShellState.didResignActive)
         return;
-    if (_mainDisplay != nullptr && _mainDisplay->surface.allowScreenshot && IsScreenshotRequested()) {
-        OrvelRenderingSurface& surface = _mainDisplay->surface;
-        ContextCurrentScope scope(surface.context);
-        glBindFramebuffer(GL_FRAMEBUFFER, surface.targetFB != 0 ? surface.targetFB : surface.systemFB);
-        glViewport(0, 0, static_cast<GLsizei>(surface.targetW), static_cast<GLsizei>(surface.targetH));
-        CaptureScreenshot();
+    if (gShellState.skipPresent) {
+        // The frame is not shown, but it is the one a pending screenshot asked for.
+        if (_mainDisplay != nullptr)
+            CaptureFrameWithoutPresent(&_mainDisplay->surface);
+        return;
     }
     if (_mainDisplay != nullptr)
         _mainDisplay->present();

@@ -11,6 +11,7 @@
 #include "Classes/Orvel/ShellState.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ShellAssert.h"
+#include "Classes/UI/Keyboard.h"
 #include "Classes/UI/OrvelView.h"
 #include "Classes/UI/OrvelViewController.h"
 #include "Classes/UI/SplashScreen.h"
@@ -116,9 +117,14 @@ void OrvelAppController::orientOrvel(int orientation)
             device->FinishRendering();
     }
     CATransaction::begin();
+    KeyboardDelegate::StartReorientation();
     onForcedOrientation(orientation);
     if (UIApplication* application = UIApplication::sharedApplication())
         application->setStatusBarOrientation(orientation);
+    CATransaction::commit();
+    // The keyboard is laid out anew for the new orientation once the turn is committed.
+    CATransaction::begin();
+    KeyboardDelegate::FinishReorientation();
     CATransaction::commit();
 }
 

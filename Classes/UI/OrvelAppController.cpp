@@ -130,6 +130,7 @@ bool OrvelAppController::applicationDidFinishLaunchingWithOptions(UIApplication*
     _mainDisplay = DisplayManager::Instance()->mainDisplay();
     _mainDisplay->createView(true, false);
     _window = _mainDisplay->window;
+    KeyboardDelegate::Initialize();
 
     createViewHierarchy();
     AddViewShellCallbacks();

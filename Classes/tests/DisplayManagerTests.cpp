@@ -88,6 +88,39 @@ TEST_F(DisplayManagerTest, TheTargetResolutionSettingGivesTheRenderSizeOfTheMain
     settings.targetResolution = saved;
 }
 
+// The graphics start asks the screen manager for the size the target resolution gives: the main
+// display's first surface renders at it into an off-screen target over the 640 x 1136 layer, and
+// the engine's screen has that size.
+class TargetResolutionStartTest : public ShellViewTest {};
+
+TEST_F(TargetResolutionStartTest, GraphicsStartRendersAtTheSizeTheSettingAsksFor)
+{
+    struct Case {
+        int setting;
+        unsigned width, height;
+    } cases[] = {{0, 640, 1136}, {3, 480, 852}, {5, 320, 480}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        StartApplication(Profile("iphone5s"));
+        GetPlayerSettings().targetResolution = c.setting;
+        ConsoleCapture console;
+        controller->LaunchViews();
+        ASSERT_TRUE(controller->StartGraphics());
+        EXPECT_EQ(1, console.Count("Requesting Resolution: " + std::to_string(c.width) + "x" +
+                                   std::to_string(c.height) + "\n"))
+            << console.Get();
+        const OrvelRenderingSurface& surface = DisplayManager::Instance()->mainDisplay()->surface;
+        EXPECT_EQ(640u, surface.systemW);
+        EXPECT_EQ(1136u, surface.systemH);
+        EXPECT_EQ(c.width, surface.targetW);
+        EXPECT_EQ(c.height, surface.targetH);
+        EXPECT_EQ(c.setting == 0, surface.targetFB == 0) << "an off-screen target only for another size";
+        EXPECT_EQ(int(c.width), GetScreenManagerIPhone().GetWidth());
+        EXPECT_EQ(int(c.height), GetScreenManagerIPhone().GetHeight());
+        TearDown();
+    }
+}
+
 TEST_F(DisplayManagerTest, AConnectedScreenGetsItsSurfaceOnlyWhenScriptsFirstAsk)
 {
     UIScreen* external = Connect();

@@ -9,6 +9,8 @@
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureNameMap.h"
+#include "Runtime/Player/Screenshot.h"
+#include "Runtime/Player/tests/PngTestSupport.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Textures/LowerResBlitTexture.h"
@@ -104,6 +106,16 @@ protected:
         glDisable(GL_SCISSOR_TEST);
     }
 
+    // Fills the framebuffer of the engine's colour buffer with one colour (bound here: the
+    // device does not know that the present bound others).
+    void Fill(float r, float g, float b)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, surface.msaaFB != 0 ? surface.msaaFB
+                                          : surface.targetFB != 0 ? surface.targetFB : surface.systemFB);
+        glClearColor(r, g, b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
     std::unique_ptr<EAGLContext> context;
     CAEAGLLayer layer;
     OrvelRenderingSurface surface;
@@ -189,6 +201,42 @@ TEST_F(GlesSurfaceTest, MultisampledBufferIsResolvedIntoTheSystemFramebuffer)
     PreparePresentRenderingSurface(&surface, context.get());
     EXPECT_EQ(255, ReadSystemPixel(2, 16).r);
     EXPECT_EQ(255, ReadSystemPixel(61, 16).g);
+}
+
+// A pending screenshot is read at the present after the multisample resolve: it holds the frame
+// being presented, not the one before it, with and without an off-screen target, at the
+// rendering size.
+TEST_F(GlesSurfaceTest, AScreenshotHoldsTheFrameTheResolveHasJustWritten)
+{
+    Start(kEAGLRenderingAPIOpenGLES3);
+    ASSERT_TRUE(gSupportsMSAA);
+    const struct Case {
+        int renderW, renderH;
+        unsigned width, height;
+    } cases[] = {{0, 0, 64, 32}, {32, 16, 32, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.renderW);
+        Recreate(64, 32, c.renderW, c.renderH, 4);
+        surface.allowScreenshot = true;
+        ASSERT_EQ(4, surface.msaaSamples);
+        Fill(0.0f, 1.0f, 0.0f);
+        PreparePresentRenderingSurface(&surface, context.get());
+        const std::string path = deviceRoot.Path() + "/resolved-" + std::to_string(c.renderW) + ".png";
+        Fill(1.0f, 0.0f, 0.0f);
+        RequestScreenshotAtPath(path.c_str());
+        PreparePresentRenderingSurface(&surface, context.get());
+        EXPECT_FALSE(IsScreenshotRequested());
+        WaitForScreenshotWriter();
+        const DecodedImage picture = DecodePNG(path);
+        ASSERT_TRUE(picture.ok);
+        EXPECT_EQ(c.width, picture.width);
+        EXPECT_EQ(c.height, picture.height);
+        for (unsigned pixel : {0u, picture.width * picture.height - 1}) {
+            EXPECT_EQ(255, picture.rgba[pixel * 4]) << "pixel " << pixel;
+            EXPECT_EQ(0, picture.rgba[pixel * 4 + 1]) << "pixel " << pixel;
+        }
+        EXPECT_EQ(255, ReadSystemPixel(2, 16).r) << "the frame is still presented";
+    }
 }
 
 TEST_F(GlesSurfaceTest, WithoutTheMultisampleExtensionSamplesStayZero)

@@ -1,6 +1,7 @@
 // The hardware statistics report: the body's fields, their order and encoding, the hash, the
 // driver-text rule, and when a report is sent (to a loopback server) and when not.
 #include "Classes/Orvel/HWStats.h"
+#include "Classes/Orvel/OSQueries.h"
 #include "Classes/Orvel/PlayerPrefs.h"
 #include "Classes/Orvel/WWWConnection.h"
 #include "Platform/Foundation/NSRunLoop.h"
@@ -8,8 +9,12 @@
 #include "Platform/Foundation/tests/DeviceRootTestSupport.h"
 #include "Platform/Foundation/tests/LoopbackHTTPServer.h"
 #include "Runtime/Core/Startup/CommandLine.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Networking/WWW.h"
 #include "Runtime/Networking/iPhoneWWW.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Serialization/SerializedFileFormat.h"
 #include "Runtime/TestSupport/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +182,63 @@ TEST_F(HardwareStatsSendTest, EnabledAndConfiguredSendsOnePostPerInstallation)
     EXPECT_EQ(nullptr, m_Slot);
     EXPECT_EQ(connections, URLConnection::GetLiveConnectionCount());
     EXPECT_EQ(1u, server.Requests().size());
+}
+
+// The report describes the running device: its graphics strings with the driver text taken
+// out of the version, the driver text itself, the graphics memory and the device's processors.
+TEST_F(HardwareStatsSendTest, TheReportCarriesTheGraphicsDeviceAndTheDeviceProcessors)
+{
+    LoopbackHTTPServer server([](const LoopbackHTTPRequest&, LoopbackHTTPServer::Client& client) {
+        client.Send(LoopbackHTTPResponse("200 OK", "Content-Length: 0\r\n", ""));
+    });
+    Configure(server);
+    SetGfxDevice(new RecordingGfxDevice());
+    const GraphicsCaps saved = gGraphicsCaps;
+    gGraphicsCaps.rendererString = "PowerVR SGX 543";
+    gGraphicsCaps.vendorString = "Imagination Technologies";
+    gGraphicsCaps.driverVersionString = "OpenGL ES 2.0 IMGSGX543-87";
+    gGraphicsCaps.driverLibraryString = "IMGSGX543-87";
+    gGraphicsCaps.videoMemoryMB = 255.9f;
+    SendHardwareStatsReport(&m_Slot);
+    gGraphicsCaps = saved;
+    SetGfxDevice(nullptr);
+    ASSERT_NE(nullptr, m_Slot);
+    ASSERT_TRUE(RunLoopUntil([&] { return !server.Requests().empty() && m_Slot->IsTransferDone(); }));
+    const std::string body = server.Requests()[0].body;
+    EXPECT_NE(std::string::npos, body.find("&gfxname=PowerVR+SGX+543&gfxvendor=Imagination+Technologies"
+                                           "&gfxversion=OpenGL+ES+2.0&gfxdriver=IMGSGX543-87&cpucount=" +
+                                           std::to_string(GetProcessorCount()) + "&ram="))
+        << body;
+    EXPECT_NE(std::string::npos, body.find("&vram=255&screen=")) << body;
+}
+
+// The graphics start takes the switch and the application's identity from the player settings
+// (without build settings the application version is "0.0.0").
+TEST_F(HardwareStatsSendTest, ThePlayerSettingsSwitchTheReportAndNameTheApplication)
+{
+    LoopbackHTTPServer server([](const LoopbackHTTPRequest&, LoopbackHTTPServer::Client& client) {
+        client.Send(LoopbackHTTPResponse("200 OK", "Content-Length: 0\r\n", ""));
+    });
+    PlayerSettings& player = GetPlayerSettings();
+    const PlayerSettings saved = player;
+    HardwareStatsSettings& settings = GetHardwareStatsSettings();
+    settings.endpointURL = server.URL("/HWStats.cgi");
+    player.enableHWStatistics = false;
+    TakeHardwareStatsSettingsFromPlayer(settings);
+    SendHardwareStatsReport(&m_Slot);
+    EXPECT_EQ(nullptr, m_Slot) << "switched off in the player settings";
+    EXPECT_FALSE(PlayerPrefs::HasKey(kStatsDonePreferenceKey));
+
+    player.enableHWStatistics = true;
+    player.iPhoneBundleIdentifier = "org.example.atlas";
+    TakeHardwareStatsSettingsFromPlayer(settings);
+    player = saved;
+    SendHardwareStatsReport(&m_Slot);
+    ASSERT_NE(nullptr, m_Slot);
+    ASSERT_TRUE(RunLoopUntil([&] { return !server.Requests().empty() && m_Slot->IsTransferDone(); }));
+    const std::string body = server.Requests()[0].body;
+    EXPECT_NE(std::string::npos, body.find("&appId=org.example.atlas&uuid=")) << body;
+    EXPECT_NE(std::string::npos, body.find(std::string("&orvel=") + kEngineReleaseString + "&build=0.0.0")) << body;
 }
 
 TEST_F(HardwareStatsSendTest, NothingIsSentOrRecordedWhenOffUnconfiguredInBatchModeOrOverPlainHttp)

@@ -144,6 +144,24 @@ TEST_F(KeyboardTest, InputPlacementFollowsTheKeyboardAndTheScreenDensity)
     EXPECT_FLOAT_EQ(0, Keyboard().queryArea().size.height);
 }
 
+// An orientation the engine asks for turns an open keyboard with the view: its bar and text view
+// are hidden during the turn, and the keyboard comes up again laid out for the new width.
+TEST_F(KeyboardTest, AForcedOrientationLaysAnOpenKeyboardOutAnew)
+{
+    KeyboardShow(0, true, true, false, false, "text", "");
+    NextTurn();
+    ASSERT_FLOAT_EQ(320, Keyboard().GetToolbar()->frame().size.width);
+    controller->orientOrvel(3);
+    EXPECT_TRUE(Keyboard().active());
+    EXPECT_FALSE(KeyboardIsDone());
+    EXPECT_FALSE(Keyboard().GetToolbar()->isHidden());
+    EXPECT_FALSE(Keyboard().GetTextView()->isHidden());
+    EXPECT_EQ(Keyboard().GetTextView(), UIKeyboard::GetFirstResponder());
+    EXPECT_FLOAT_EQ(480, UIKeyboard::GetFrame().size.width);
+    EXPECT_FLOAT_EQ(480, Keyboard().GetToolbar()->frame().size.width) << "placed for the landscape keyboard";
+    EXPECT_EQ("text", KeyboardGetText());
+}
+
 TEST_F(KeyboardTest, LowDensityScreenGetsTheTallerTextView)
 {
     TearDown();

@@ -137,6 +137,26 @@ TEST_F(PluginMessageQueueTest, QueuedMessagesHoldCopiesOfTheirTexts)
     EXPECT_STREQ("", messages[1].argument.text.c_str());
 }
 
+// A handler's new message reaches its receiver in the same pass, after those already queued.
+TEST_F(PluginMessageQueueTest, AMessageAHandlerQueuesArrivesInTheSamePass)
+{
+    receiver.onDelivery = [](const RecordingReceiver::Delivery& delivery) {
+        if (delivery.method == "AskUserForRatingResult")
+            QueueSendMessage("Audio", "OnMusic", "reply");
+    };
+    QueueSendMessage("GameController", "AskUserForRatingResult", "True");
+    QueueSendMessage("GameController", "OnMusic", "0");
+    SendMessage(GetSendMessageQueue());
+    receiver.onDelivery = nullptr;
+    ASSERT_EQ(3u, receiver.deliveries.size());
+    EXPECT_EQ("AskUserForRatingResult", receiver.deliveries[0].method);
+    EXPECT_EQ("GameController", receiver.deliveries[1].object);
+    EXPECT_EQ("Audio", receiver.deliveries[2].object);
+    EXPECT_TRUE(GetSendMessageQueue().messages.empty());
+}
+
+// A handler that queues again for every message it gets: its messages of the pass are delivered,
+// the one it queues last waits for the next pass, and every frame ends.
 TEST_F(PluginMessageQueueTest, AHandlerThatQueuesForItselfDoesNotHoldUpThePass)
 {
     int passDeliveries = 0;
@@ -148,7 +168,7 @@ TEST_F(PluginMessageQueueTest, AHandlerThatQueuesForItselfDoesNotHoldUpThePass)
     for (int frame = 1; frame <= 3; ++frame) {
         passDeliveries = 0;
         SendMessage(GetSendMessageQueue());
-        EXPECT_EQ(1, passDeliveries) << "frame " << frame;
+        EXPECT_EQ(2, passDeliveries) << "frame " << frame;
         EXPECT_EQ(1u, GetSendMessageQueue().messages.size()) << "frame " << frame;
     }
     receiver.onDelivery = nullptr;

@@ -2,6 +2,7 @@
 // quit, and the order in which the start-up's helper thread runs managed code. Console output goes
 // to standard output; the children send it to standard error, where the death-test matcher reads.
 #include "Classes/EngineEntryPoints.h"
+#include "Classes/UI/Keyboard.h"
 #include "Classes/UI/OrvelAppController.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Runtime/Core/Files/FileSystem.h"
@@ -156,6 +157,18 @@ TEST_F(StartupFailureTest, TheStartupHelperThreadsManagedCodeRunsBeforeAnyOtherT
             std::exit(4);
         },
         testing::ExitedWithCode(0), "compiled: [1-9][0-9]* by the helper, [1-9][0-9]* by others; by the helper after others: no\n");
+}
+
+// The launch makes the keyboard delegate, so that it follows the keyboard's notifications before
+// any script asks for a keyboard.
+TEST_F(StartupFailureTest, TheLaunchMakesTheKeyboardDelegate)
+{
+    EXPECT_EXIT(
+        {
+            Launch(PlatformOptions());
+            std::exit(KeyboardDelegate::ExistingInstance() != nullptr ? 0 : 5);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(StartupFailureTest, QuitRequestAfterAFrameExitsWithZero)

@@ -1,8 +1,10 @@
 // Soft limits and drives of six-degree-of-freedom joints, explicit forces on Bullet's bodies. The
 // linear motions are measured along frame A's axes, the turns as the constraint's angles about x,
-// then y, then z (which Bullet gives with the opposite sign). The slerp drive turns along the rotation vector from the joint's orientation to
-// the target; the twist and swing drives act on that vector's part about the axis and about the
-// two others, an approximation of the split of a rotation into twist and swing.
+// then y, then z (which Bullet gives with the opposite sign), or the swing as an elliptical cone
+// when both swing limits are soft. The slerp drive turns along the rotation vector from the
+// joint's orientation to the target; the twist and swing drives act on that vector's part about
+// the axis and about the two others, an approximation of the split of a rotation into twist and
+// swing.
 #include "Platform/PhysX/NxD6JointForces.h"
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
@@ -168,9 +170,29 @@ void AngularForces(const NxD6JointDesc& desc, btGeneric6DofSpring2Constraint& c,
         torque += AngularDrive(desc.swingDrive, basisA, motions, toGo, velocity, targetVelocity, 1, 2, s);
     }
 
-    // Soft angular limits on the constraint's own angles and axes.
+    // Both swings soft: the elliptical cone's spring beyond its reach, about the swing's axis, with
+    // the two limits' spring and damping blended by their shares at that axis.
+    const bool softCone = NxSoftSwingCone(desc);
+    if (softCone)
+    {
+        const NxSwingCone swing =
+            NxMeasureSwingCone(basisA, basisB, desc.swing1Limit.value, desc.swing2Limit.value);
+        if (swing.defined && swing.angle > swing.reach)
+        {
+            NxJointLimitSoftDesc blended = desc.swing1Limit;
+            blended.value = swing.reach;
+            blended.spring = swing.swing1Share * desc.swing1Limit.spring + swing.swing2Share * desc.swing2Limit.spring;
+            blended.damping =
+                swing.swing1Share * desc.swing1Limit.damping + swing.swing2Share * desc.swing2Limit.damping;
+            torque += swing.axis * SoftLimitForce(blended, blended, -swing.reach, swing.reach, swing.angle,
+                                                  float(spin.dot(swing.axis)), AngularMass(s, swing.axis), s.step);
+        }
+    }
+    // Other soft angular limits on the constraint's own angles and axes.
     for (int i = 0; i < 3; ++i)
     {
+        if (softCone && i > 0)
+            break;
         const bool twist = i == 0;
         const NxJointLimitSoftDesc& low = twist ? desc.twistLimit.low : i == 1 ? desc.swing1Limit : desc.swing2Limit;
         const NxJointLimitSoftDesc& high = twist ? desc.twistLimit.high : low;

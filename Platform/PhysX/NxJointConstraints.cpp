@@ -193,7 +193,8 @@ private:
 };
 
 /// Bullet's generic constraint limits its three Euler angles each on its own, a box of angles.
-/// When both swings are limited hard, the swing is held in an elliptical cone instead: the angle
+/// When both swings are limited hard, the swing is held in an elliptical cone instead (both soft,
+/// the cone's spring acts as forces, NxD6JointForces): the angle
 /// between the frames' x axes at most swing1Limit where the swing turns about y and swing2Limit
 /// where it turns about z, a row of its own about the swing's axis, and the constraint's swing
 /// angles are left free. The twist stays on Bullet's Euler angle about x, which departs from the
@@ -227,24 +228,13 @@ public:
         btGeneric6DofSpring2Constraint::getInfo2(info);
         if (!m_Cone)
             return;
-        const btMatrix3x3& basisA = getCalculatedTransformA().getBasis();
-        const btVector3 xA = basisA.getColumn(0);
-        const btVector3 xB = getCalculatedTransformB().getBasis().getColumn(0);
-        btVector3 axis = xA.cross(xB);
-        const float sine = float(axis.length());
-        const float swing = std::atan2(sine, float(xA.dot(xB)));
-        // No swing, or a half turn, whose axis is undefined: the row holds nothing.
-        const bool defined = sine >= 1e-6f;
-        if (defined)
-            axis /= sine;
-        else
-            axis = basisA.getColumn(1);
-        // The swing's axis in A's frame lies in its y-z plane; the cone's reach along it.
-        const float y = float(basisA.getColumn(1).dot(axis)), z = float(basisA.getColumn(2).dot(axis));
-        const float reach = 1.0f / std::sqrt(y * y / (m_Swing1 * m_Swing1) + z * z / (m_Swing2 * m_Swing2));
+        const NxSwingCone swing = NxMeasureSwingCone(getCalculatedTransformA().getBasis(),
+                                                     getCalculatedTransformB().getBasis(), m_Swing1, m_Swing2);
         const TurnRow turn{getRigidBodyA(), getRigidBodyB(), getCalculatedTransformA().getOrigin(),
-                           getCalculatedTransformB().getOrigin(), axis, m_Anchored};
-        AngleBoundRow(info, m_BaseRows, turn, defined ? swing : 0.0f, false, defined ? reach : 1.0f, m_Restitution);
+                           getCalculatedTransformB().getOrigin(), swing.axis, m_Anchored};
+        // No swing, or a half turn, whose axis is undefined: the row holds nothing.
+        AngleBoundRow(info, m_BaseRows, turn, swing.defined ? swing.angle : 0.0f, false,
+                      swing.defined ? swing.reach : 1.0f, m_Restitution);
     }
 
 private:
@@ -258,17 +248,49 @@ private:
 /// Swing limits below this (radians) make no cone: that swing is held as a locked motion.
 const float kNarrowestCone = 1e-3f;
 
-bool HardSwingCone(const NxD6JointDesc& desc)
+bool SwingCone(const NxD6JointDesc& desc, bool soft)
 {
     return desc.swing1Motion == NX_D6JOINT_MOTION_LIMITED && desc.swing2Motion == NX_D6JOINT_MOTION_LIMITED &&
-           !(desc.swing1Limit.spring > 0.0f) && !(desc.swing2Limit.spring > 0.0f) &&
+           (desc.swing1Limit.spring > 0.0f) == soft && (desc.swing2Limit.spring > 0.0f) == soft &&
            desc.swing1Limit.value >= kNarrowestCone && desc.swing2Limit.value >= kNarrowestCone;
 }
+}  // namespace
 
+bool NxHardSwingCone(const NxD6JointDesc& desc)
+{
+    return SwingCone(desc, false);
+}
+
+bool NxSoftSwingCone(const NxD6JointDesc& desc)
+{
+    return SwingCone(desc, true);
+}
+
+NxSwingCone NxMeasureSwingCone(const btMatrix3x3& basisA, const btMatrix3x3& basisB, float swing1Limit,
+                               float swing2Limit)
+{
+    NxSwingCone cone;
+    const btVector3 xA = basisA.getColumn(0);
+    const btVector3 xB = basisB.getColumn(0);
+    btVector3 axis = xA.cross(xB);
+    const float sine = float(axis.length());
+    cone.angle = std::atan2(sine, float(xA.dot(xB)));
+    cone.defined = sine >= 1e-6f;
+    cone.axis = cone.defined ? axis / sine : basisA.getColumn(1);
+    // The swing's axis in A's frame lies in its y-z plane; the cone's reach along it.
+    const float y = float(basisA.getColumn(1).dot(cone.axis)), z = float(basisA.getColumn(2).dot(cone.axis));
+    cone.reach = 1.0f / std::sqrt(y * y / (swing1Limit * swing1Limit) + z * z / (swing2Limit * swing2Limit));
+    const float shares = y * y + z * z;
+    cone.swing1Share = shares > 0.0f ? y * y / shares : 1.0f;
+    cone.swing2Share = 1.0f - cone.swing1Share;
+    return cone;
+}
+
+namespace {
 btTypedConstraint* MakeD6(const NxD6JointDesc& desc, btRigidBody& a, btRigidBody& b, const btTransform& frameA,
                           const btTransform& frameB)
 {
-    const bool cone = HardSwingCone(desc);
+    const bool cone = NxHardSwingCone(desc);
     D6Constraint* c = new D6Constraint(a, b, frameA, frameB, cone, desc);
     for (int axis = 0; axis < 6; ++axis)
         c->setParam(BT_CONSTRAINT_STOP_ERP, kStopErp, axis);
@@ -283,7 +305,8 @@ btTypedConstraint* MakeD6(const NxD6JointDesc& desc, btRigidBody& a, btRigidBody
     SetMotion(*c, kTwist, desc.twistMotion, twist.high.spring > 0.0f ? -kPI : -twist.high.value,
               twist.low.spring > 0.0f ? kPI : -twist.low.value, std::max(twist.low.restitution, twist.high.restitution),
               twist.low.spring > 0.0f && twist.high.spring > 0.0f);
-    if (cone)
+    // A cone leaves the constraint's swing angles free: its row, or its spring as forces, holds them.
+    if (cone || NxSoftSwingCone(desc))
     {
         SetFree(*c, kSwing1);
         SetFree(*c, kSwing2);
@@ -391,14 +414,22 @@ namespace {
 void DriveRevolute(const NxRevoluteJointDesc& desc, btHingeConstraint& hinge, btRigidBody& sideA, btRigidBody& sideB,
                    const btTransform& frameA, float elapsedTime)
 {
-    hinge.enableAngularMotor((desc.flags & NX_RJF_MOTOR_ENABLED) != 0, kHingeSign * desc.motor.velTarget,
-                             desc.motor.maxForce * elapsedTime);
+    // The relative turning speed about the axis, in the kit's sense of the angle.
+    const btVector3 axis = (sideA.getCenterOfMassTransform().getBasis() * frameA.getBasis()).getColumn(0);
+    const float speed = float((sideB.getAngularVelocity() - sideA.getAngularVelocity()).dot(axis));
+    bool motor = (desc.flags & NX_RJF_MOTOR_ENABLED) != 0;
+    // A free-spinning motor only drives: it lets a hinge that turns at its target or beyond (in the
+    // target's direction) run on instead of braking it, and with a target of 0 it has nothing to do.
+    if (motor && desc.motor.freeSpin)
+    {
+        const float target = desc.motor.velTarget;
+        motor = target > 0.0f ? speed < target : target < 0.0f ? speed > target : false;
+    }
+    hinge.enableAngularMotor(motor, kHingeSign * desc.motor.velTarget, desc.motor.maxForce * elapsedTime);
     if (!(desc.flags & NX_RJF_SPRING_ENABLED))
         return;
     // τ = spring × (target − angle) − damper × the relative turning speed, about the axis.
-    const btVector3 axis = (sideA.getCenterOfMassTransform().getBasis() * frameA.getBasis()).getColumn(0);
     const float angle = kHingeSign * float(hinge.getHingeAngle());
-    const float speed = float((sideB.getAngularVelocity() - sideA.getAngularVelocity()).dot(axis));
     const float torque = desc.spring.spring * (desc.spring.targetValue - angle) - desc.spring.damper * speed;
     if (sideB.getInvMass() > 0.0f)
     {
@@ -489,16 +520,57 @@ void PutBack(btRigidBody& body, const btTransform& centre, const btVector3& anch
 }
 }  // namespace
 
-void NxProjectJoint(const NxJoint& joint, btTypedConstraint& constraint, btRigidBody& sideA, btRigidBody& sideB)
+namespace {
+/// Puts the frames of a joint back together when B's frame drifted past the distance from where
+/// the joint lets it be relative to A's (`allowed`) or turned past the angle from the rotation it
+/// lets it have: actor 0's body (B) is moved when it is dynamic, else actor 1's.
+void PutFramesBack(btRigidBody& sideA, btRigidBody& sideB, const btTransform& offsetA, const btTransform& offsetB,
+                   const btVector3& allowed, const btQuaternion& allowedRotation, float distance, float angle)
 {
-    const NxD6Joint* d6 = const_cast<NxJoint&>(joint).isD6Joint();
-    if (d6 == nullptr || d6->Description().projectionMode != NX_JPM_POINT_MINDIST)
-        return;
-    const NxD6JointDesc& desc = d6->Description();
     const bool moveB = sideB.getInvMass() > 0.0f;
     if (!moveB && !(sideA.getInvMass() > 0.0f))
         return;
-    btGeneric6DofSpring2Constraint& c = static_cast<btGeneric6DofSpring2Constraint&>(constraint);
+    const btTransform frameA = sideA.getCenterOfMassTransform() * offsetA;
+    const btTransform frameB = sideB.getCenterOfMassTransform() * offsetB;
+    const btTransform relative = frameA.inverse() * frameB;
+    const btVector3 position = relative.getOrigin();
+    const btQuaternion rotation = relative.getRotation();
+    const bool far = float((allowed - position).length()) > distance;
+    const bool turned = float(rotation.angleShortestPath(allowedRotation)) > angle;
+    if (!far && !turned)
+        return;
+    const btTransform wanted(turned ? allowedRotation : rotation, far ? allowed : position);
+    if (moveB)
+    {
+        const btTransform put = frameA * wanted;
+        const btVector3 otherVelocity = sideA.getVelocityInLocalPoint(put.getOrigin() - sideA.getCenterOfMassPosition());
+        PutBack(sideB, put * offsetB.inverse(), frameB.getOrigin(), put.getOrigin(), otherVelocity,
+                sideA.getAngularVelocity(), put.getRotation() * frameB.getRotation().inverse());
+    }
+    else
+    {
+        const btTransform put = frameB * wanted.inverse();
+        const btVector3 otherVelocity = sideB.getVelocityInLocalPoint(put.getOrigin() - sideB.getCenterOfMassPosition());
+        PutBack(sideA, put * offsetA.inverse(), frameA.getOrigin(), put.getOrigin(), otherVelocity,
+                sideB.getAngularVelocity(), put.getRotation() * frameA.getRotation().inverse());
+    }
+}
+
+/// A hinge holds its anchors together and lets B turn about the axis only (its frames' z).
+void ProjectRevolute(const NxRevoluteJointDesc& desc, btHingeConstraint& hinge, btRigidBody& sideA,
+                     btRigidBody& sideB)
+{
+    const btTransform frameA = sideA.getCenterOfMassTransform() * hinge.getAFrame();
+    const btTransform frameB = sideB.getCenterOfMassTransform() * hinge.getBFrame();
+    const btQuaternion rotation = (frameA.inverse() * frameB).getRotation();
+    btQuaternion twist(0.0f, 0.0f, rotation.z(), rotation.w());
+    const btQuaternion allowed = twist.length2() > 1e-12f ? twist.normalized() : btQuaternion::getIdentity();
+    PutFramesBack(sideA, sideB, hinge.getAFrame(), hinge.getBFrame(), btVector3(0, 0, 0), allowed,
+                  desc.projectionDistance, desc.projectionAngle);
+}
+
+void ProjectD6(const NxD6JointDesc& desc, btGeneric6DofSpring2Constraint& c, btRigidBody& sideA, btRigidBody& sideB)
+{
     const btTransform frameA = sideA.getCenterOfMassTransform() * c.getFrameOffsetA();
     const btTransform frameB = sideB.getCenterOfMassTransform() * c.getFrameOffsetB();
     const btTransform relative = frameA.inverse() * frameB;
@@ -534,23 +606,22 @@ void NxProjectJoint(const NxJoint& joint, btTypedConstraint& constraint, btRigid
         btQuaternion twist(rotation.x(), 0.0f, 0.0f, rotation.w());
         allowedRotation = twist.length2() > 1e-12f ? twist.normalized() : btQuaternion::getIdentity();
     }
-    const bool far = float((allowed - position).length()) > desc.projectionDistance;
-    const bool turned = float(rotation.angleShortestPath(allowedRotation)) > desc.projectionAngle;
-    if (!far && !turned)
-        return;
-    const btTransform wanted(turned ? allowedRotation : rotation, far ? allowed : position);
-    if (moveB)
+    PutFramesBack(sideA, sideB, c.getFrameOffsetA(), c.getFrameOffsetB(), allowed, allowedRotation,
+                  desc.projectionDistance, desc.projectionAngle);
+}
+}  // namespace
+
+void NxProjectJoint(const NxJoint& joint, btTypedConstraint& constraint, btRigidBody& sideA, btRigidBody& sideB)
+{
+    NxJoint& kit = const_cast<NxJoint&>(joint);
+    if (NxRevoluteJoint* revolute = kit.isRevoluteJoint())
     {
-        const btTransform put = frameA * wanted;
-        const btVector3 otherVelocity = sideA.getVelocityInLocalPoint(put.getOrigin() - sideA.getCenterOfMassPosition());
-        PutBack(sideB, put * c.getFrameOffsetB().inverse(), frameB.getOrigin(), put.getOrigin(), otherVelocity,
-                sideA.getAngularVelocity(), put.getRotation() * frameB.getRotation().inverse());
+        if (revolute->Description().projectionMode == NX_JPM_POINT_MINDIST)
+            ProjectRevolute(revolute->Description(), static_cast<btHingeConstraint&>(constraint), sideA, sideB);
     }
-    else
+    else if (NxD6Joint* d6 = kit.isD6Joint())
     {
-        const btTransform put = frameB * wanted.inverse();
-        const btVector3 otherVelocity = sideB.getVelocityInLocalPoint(put.getOrigin() - sideB.getCenterOfMassPosition());
-        PutBack(sideA, put * c.getFrameOffsetA().inverse(), frameA.getOrigin(), put.getOrigin(), otherVelocity,
-                sideB.getAngularVelocity(), put.getRotation() * frameA.getRotation().inverse());
+        if (d6->Description().projectionMode == NX_JPM_POINT_MINDIST)
+            ProjectD6(d6->Description(), static_cast<btGeneric6DofSpring2Constraint&>(constraint), sideA, sideB);
     }
 }

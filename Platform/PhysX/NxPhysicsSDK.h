@@ -53,7 +53,7 @@ struct NxPhysicsSDKDesc {
     uint32_t hwConvexMax = 2048;
     uint32_t cookerThreadMask = 0;
     uint32_t flags = 0x80000000u;
-    uint32_t gpuHeapSize = 0;
+    uint32_t gpuHeapSize = 128;
     int32_t meshCacheSize = -1;
 
     bool isValid() const { return true; }
@@ -67,6 +67,8 @@ public:
     /// Unknown parameters are refused with an error report (and read as 0).
     void setParameter(NxParameter parameter, float value);
     float getParameter(NxParameter parameter) const;
+    /// The settings the SDK was created with.
+    const NxPhysicsSDKDesc& getDesc() const { return m_Desc; }
 
     /// Null for an invalid description.
     NxScene* createScene(const NxSceneDesc& desc);

@@ -41,6 +41,10 @@ struct NxSceneDesc {
     uint32_t subdivisionLevel = 5;
     uint32_t staticStructure = 0;
     uint32_t dynamicTreeRebuildRateHint = 100;
+    /// The three settings that end the descriptor; the stand-in keeps them without using them.
+    float trailingReal = 0.0f;
+    uint32_t trailingWord = 0;
+    uint32_t trailingCount = 0;
     NxUserTriggerReport* userTriggerReport = nullptr;
     NxUserContactReport* userContactReport = nullptr;
     NxUserNotify* userNotify = nullptr;

@@ -16,6 +16,7 @@
 #include "Platform/PhysX/BulletConversions.h"
 #include "Platform/PhysX/HeightFieldCollisionShape.h"
 #include "Platform/PhysX/NxActor.h"
+#include "Platform/PhysX/NxCCDSkeleton.h"
 #include "Platform/PhysX/NxConvexMesh.h"
 #include "Platform/PhysX/NxHeightFieldShape.h"
 #include "Platform/PhysX/NxJoint.h"
@@ -28,6 +29,7 @@
 #include "Platform/PhysX/NxTriangleMesh.h"
 #include "Platform/PhysX/NxUserReports.h"
 #include "Platform/PhysX/NxWheelDynamics.h"
+#include "Platform/PhysX/SweptDynamicsWorld.h"
 
 namespace {
 
@@ -278,7 +280,8 @@ void SignShape(Signature& signature, NxShape& shape)
 {
     signature.Add(&shape);
     signature.Add(uint32_t(shape.getType()));
-    signature.Add(uint32_t(shape.getFlags() & NX_TRIGGER_ENABLE));
+    signature.Add(uint32_t(shape.getFlags() & (NX_TRIGGER_ENABLE | NX_SF_DYNAMIC_DYNAMIC_CCD)));
+    signature.Add(shape.getCCDSkeleton());
     signature.Add(shape.getLocalPose());
     if (NxBoxShape* box = shape.isBox())
         signature.Add(box->getDimensions());
@@ -329,7 +332,8 @@ struct NxSceneDynamics::Impl {
               childShapes(nxkit::StlAllocator<NxShape*>(allocator)),
               ownedShapes(nxkit::StlAllocator<btCollisionShape*>(allocator)),
               ownedMeshes(nxkit::StlAllocator<btStridingMeshInterface*>(allocator)),
-              triggers(nxkit::StlAllocator<Trigger>(allocator))
+              triggers(nxkit::StlAllocator<Trigger>(allocator)),
+              skeletons(nxkit::StlAllocator<SweptSkeleton>(allocator))
         {
         }
         NxActor* actor;
@@ -342,6 +346,8 @@ struct NxSceneDynamics::Impl {
         nxkit::Array<btCollisionShape*> ownedShapes;
         nxkit::Array<btStridingMeshInterface*> ownedMeshes;
         nxkit::Array<Trigger> triggers;
+        /// The skeletons a moving body sweeps while continuous detection is on.
+        nxkit::Array<SweptSkeleton> skeletons;
         bool dynamic = false;
         bool kinematic = false;
         /// The pose and velocities the mirror last agreed on with the actor.
@@ -417,7 +423,7 @@ struct NxSceneDynamics::Impl {
         dispatcher = new btCollisionDispatcher(configuration);
         broadphase = new btDbvtBroadphase();
         solver = new btSequentialImpulseConstraintSolver();
-        world = new btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration);
+        world = new SweptDynamicsWorld(dispatcher, broadphase, solver, configuration, allocator);
         world->getSolverInfo().m_numIterations = 8;
         fixedBody = new btRigidBody(0.0f, nullptr, nullptr);
     }
@@ -448,7 +454,7 @@ struct NxSceneDynamics::Impl {
     btCollisionDispatcher* dispatcher;
     btBroadphaseInterface* broadphase;
     btSequentialImpulseConstraintSolver* solver;
-    btDiscreteDynamicsWorld* world;
+    SweptDynamicsWorld* world;
     std::map<NxActor*, Mirror*, std::less<NxActor*>, nxkit::StlAllocator<std::pair<NxActor* const, Mirror*>>> mirrors;
     std::map<NxJoint*, JointMirror*, std::less<NxJoint*>, nxkit::StlAllocator<std::pair<NxJoint* const, JointMirror*>>>
         jointMirrors;
@@ -520,6 +526,7 @@ struct NxSceneDynamics::Impl {
             for (auto& entry : jointMirrors)
                 if (entry.second->sides[0] == mirror.body || entry.second->sides[1] == mirror.body)
                     RemoveConstraint(*entry.second);
+            world->RemoveSweptBody(*mirror.body);
             world->removeRigidBody(mirror.body);
             delete mirror.body;
             mirror.body = nullptr;
@@ -531,6 +538,7 @@ struct NxSceneDynamics::Impl {
             delete trigger.compound;
         }
         mirror.triggers.clear();
+        mirror.skeletons.clear();
         delete mirror.compound;
         mirror.compound = nullptr;
         delete mirror.empty;
@@ -549,9 +557,13 @@ struct NxSceneDynamics::Impl {
         signature.Clear();
         signature.Add(uint32_t(actor.isDynamic()));
         signature.Add(uint32_t(actor.readBodyFlag(NX_BF_KINEMATIC)));
+        signature.Add(uint32_t(ContinuousDetection()));
         NxBodyDesc body;
         if (actor.saveBodyToDesc(body))
+        {
             signature.Add(body.massLocalPose);
+            signature.Add(body.CCDMotionThreshold);
+        }
         for (uint32_t i = 0; i < actor.getNbShapes(); ++i)
             if (TakesPartInDynamics(*actor.getShapes()[i]))
                 SignShape(signature, *actor.getShapes()[i]);
@@ -582,6 +594,8 @@ struct NxSceneDynamics::Impl {
             {
                 mirror.compound->addChildShape(ToBullet(toMassFrame * shape.getLocalPose()), child);
                 mirror.childShapes.push_back(&shape);
+                if (mirror.dynamic && !mirror.kinematic && ContinuousDetection())
+                    AddSkeleton(mirror, shape, toMassFrame * shape.getLocalPose(), *child);
             }
         }
 
@@ -611,6 +625,7 @@ struct NxSceneDynamics::Impl {
             world->addRigidBody(mirror.body);
         else
             world->addRigidBody(mirror.body, btBroadphaseProxy::DefaultFilter, 0);
+        world->SetSweptBody(*mirror.body, mirror.skeletons.data(), mirror.skeletons.size(), body.CCDMotionThreshold);
         mirror.pose = actor.getGlobalPose();
         mirror.linearVelocity = actor.getLinearVelocity();
         mirror.angularVelocity = actor.getAngularVelocity();
@@ -621,6 +636,24 @@ struct NxSceneDynamics::Impl {
             if (actor.isSleeping())
                 mirror.body->setActivationState(ISLAND_SLEEPING);
         }
+    }
+
+    /// Continuous detection is on for the SDK (its parameter is not 0).
+    bool ContinuousDetection() const { return Parameter(NX_CONTINUOUS_CD) != 0.0f; }
+
+    /// The hull of the shape's skeleton, placed as the shape is in the body's mass frame.
+    void AddSkeleton(Mirror& mirror, NxShape& shape, const NxPose& inMassFrame, const btCollisionShape& solid)
+    {
+        const NxCCDSkeleton* skeleton = shape.getCCDSkeleton();
+        if (skeleton == nullptr || skeleton->getNbVertices() == 0)
+            return;
+        btConvexHullShape* hull = new btConvexHullShape(reinterpret_cast<const btScalar*>(skeleton->getVertices()),
+                                                        int(skeleton->getNbVertices()), sizeof(Vector3f));
+        // The skeleton is the volume the sweep stops at: no margin around it.
+        hull->setMargin(0.0f);
+        mirror.ownedShapes.push_back(hull);
+        const btConvexShape* convex = solid.isConvex() ? static_cast<const btConvexShape*>(&solid) : nullptr;
+        mirror.skeletons.push_back(SweptSkeleton{hull, ToBullet(inMassFrame), &shape, convex});
     }
 
     void MakeTrigger(Mirror& mirror, NxShape& shape)

@@ -7,7 +7,8 @@
 // previous step's into the events the scene's reports receive. Each simulating joint is a Bullet
 // constraint between its actors' bodies, checked against its break limits after the step. Wheel
 // shapes take no part in Bullet: their suspension and tires push their body before each step
-// (NxWheelDynamics). Every allocation goes through the kit's allocator. Main thread only (the
+// (NxWheelDynamics). With continuous detection on (SDK parameter NX_CONTINUOUS_CD), a moving
+// body sweeps its shapes' skeletons along its motion (SweptDynamicsWorld). Every allocation goes through the kit's allocator. Main thread only (the
 // scene's own thread).
 #pragma once
 

@@ -1,7 +1,8 @@
 // The procedural-texture kit: a linker that turns packages of graphs into linked data, and an
 // engine that renders the outputs of linked data from their input values. Every operation returns
 // 0 on success and an error code otherwise. Graph outputs render as solid colours or horizontal
-// gradients of colour inputs; 4-bit PVRTC outputs render as blocks of one colour. The package and
+// gradients of colour inputs, or as an image input scaled to the output; 32-bit RGBA, DXT1, DXT5 and
+// ETC1 outputs carry every texel, 4-bit PVRTC outputs render as blocks of one colour. The package and
 // linked-data layouts are in SubstancePackage.h. A context or handle is used by one thread at a
 // time; different handles may be used on different threads.
 #pragma once
@@ -105,6 +106,15 @@ struct SubstanceInputDesc {
     const char* identifier;
 };
 
+/// The image of an image input.
+enum { kSubstanceImageRGBA8 = 0 };
+struct SubstanceImageDesc {
+    uint32_t width;
+    uint32_t height;
+    /// kSubstanceImageRGBA8: 4 bytes a texel, row by row.
+    uint32_t format;
+};
+
 struct SubstanceOutputDesc {
     uint32_t outputUID;
     int32_t type;
@@ -121,8 +131,12 @@ int substanceHandleInit(SubstanceHandle** handle, SubstanceContext* context, con
 /// Fails with kSubstanceErrorIndexOutOfRange once the index reaches the input count.
 int substanceHandleGetInputDesc(SubstanceHandle* handle, uint32_t index, SubstanceInputDesc* desc);
 int substanceHandleGetOutputDesc(SubstanceHandle* handle, uint32_t index, SubstanceOutputDesc* desc);
-/// As many values as the input type has components are read.
+/// As many values as the input type has components are read (none for an image input).
 int substanceHandleSetInputValue(SubstanceHandle* handle, uint32_t index, const float* values);
+/// The image of an image input (kSubstanceInputImage); the kit copies the texels. A width or height
+/// of 0 clears it: the input then renders opaque white.
+int substanceHandleSetInputImage(SubstanceHandle* handle, uint32_t index, const SubstanceImageDesc* desc,
+                                 const uint8_t* pixels);
 /// The bytes of the output's mip chain (mipCount 0: the full chain) at the size.
 int substanceHandleGetOutputSize(SubstanceHandle* handle, uint32_t outputUID, int32_t width, int32_t height,
                                  int32_t mipCount, uint32_t* byteCount);

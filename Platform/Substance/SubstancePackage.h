@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-/// How an output's colour is made: one colour input, or a horizontal gradient from input A at the
-/// left edge to input B at the right edge.
-enum { kSubstanceGeneratorSolid = 0, kSubstanceGeneratorGradient = 1 };
+/// How an output's colour is made: one colour input, a horizontal gradient from input A at the
+/// left edge to input B at the right edge, or the image of image input A scaled to the output.
+enum { kSubstanceGeneratorSolid = 0, kSubstanceGeneratorGradient = 1, kSubstanceGeneratorImage = 2 };
 
 struct SubstancePackageInput {
     uint32_t uid = 0;

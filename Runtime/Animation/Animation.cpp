@@ -184,6 +184,7 @@ void Animation::BuildAnimationStates()
 AnimationState* Animation::GetState(const char* name)
 {
     BuildAnimationStates();
+    // A state marked for deletion is gone for every caller; the update only frees it later.
     for (AnimationState* state : m_AnimationStates)
         if (!state->HasFlag(AnimationState::kMarkedForDeletion) && state->GetName() == name)
             return state;

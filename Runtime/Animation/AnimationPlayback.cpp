@@ -94,6 +94,8 @@ void Animation::CrossFade(const char* name, float fadeLength, int playMode)
         CrossFadeState(*state, fadeLength, playMode, true);
 }
 
+// A name that matches no state answers false (with the not-found message): a play that started
+// nothing is not reported as one that did.
 bool Animation::Play(const char* name, int playMode)
 {
     if (playMode == kPlayQueued)
@@ -257,6 +259,8 @@ void Animation::Stop(const char* name)
     for (AnimationState* state : m_AnimationStates)
         if (state->GetName() == name || (state->HasFlag(AnimationState::kQueuedClone) && state->GetParentName() == name))
             state->Stop();
+    // As in Stop(): the clones taken off the queue would never start, so they are deleted rather
+    // than left among the states for good.
     std::vector<AnimationState*> unstarted;
     for (size_t i = 0; i < m_Queue.size();)
     {

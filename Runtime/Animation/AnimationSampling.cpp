@@ -333,10 +333,10 @@ bool Animation::SelectActiveStates()
         changed |= m_ActiveStates[count] != state;
         m_ActiveStates[count++] = state;
     }
-    if (count == kMaxActiveStates)
-        for (; next < m_AnimationStates.size(); ++next)
-            if (IsBlendable(*m_AnimationStates[next]) && m_AnimationStates[next]->GetCurves() != nullptr)
-                return false;
+    // The walk ends at the 32nd active state: with states left that it did not look at, the
+    // general path blends, whether or not any of them would be active.
+    if (count == kMaxActiveStates && next < m_AnimationStates.size())
+        return false;
     if (!changed && count == m_ActiveStateCount)
         return true;
     m_ActiveStateCount = count;

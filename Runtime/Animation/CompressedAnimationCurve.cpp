@@ -69,7 +69,7 @@ void CompressQuaternionCurve(const QuaternionCurve& curve, CompressedAnimationCu
     if (!inSlopesOnly)
         for (const KeyframeTpl<Quaternionf>& key : keys)
             AppendComponents(slopes, key.outSlope);
-    compressed.m_Slopes.PackFloatsUnadjusted(slopes.data(), uint32_t(slopes.size()), kCompressedSlopeBits);
+    compressed.m_Slopes.PackFloats(slopes.data(), 1, int(sizeof(float)), int(slopes.size()), kCompressedSlopeBits, false);
 
     compressed.m_PreInfinity = curve.curve.GetStoredPreInfinity();
     compressed.m_PostInfinity = curve.curve.GetStoredPostInfinity();

@@ -15,6 +15,8 @@ void NoInternalCalls()
 }
 }
 
+// The engine's class registration enters the hooks of Animation and Motion through this module
+// alone: a hook entered twice would register its class twice.
 void RegisterAnimationClasses()
 {
     AddClassHook_Animation();

@@ -183,8 +183,9 @@ void Animator::BindToAvatarAndController()
     const AnimationSetBindings* bindings = controller->GetAnimationSetBindings();
     if (constant == nullptr || bindings == nullptr)
         return;
-    BindController(*constant, *bindings, *bindingRoot, m_HasTransformHierarchy,
-                   m_AllowConstantClipSamplingOptimization, m_Allocator, m_EvaluationSet);
+    if (BindController(*constant, *bindings, *bindingRoot, m_HasTransformHierarchy,
+                       m_AllowConstantClipSamplingOptimization, m_Allocator, m_EvaluationSet))
+        m_EvaluationSet.m_ClipsHaveEvents = controller->AnyClipHasEvents();
 }
 
 bool Animator::EnsureBound()

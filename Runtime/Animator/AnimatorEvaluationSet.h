@@ -27,6 +27,9 @@ struct AnimatorEvaluationSet {
     const AnimationSetBindings* m_AnimationSetBindings = nullptr;
     /// The set built m_AvatarConstant itself and destroys it.
     bool m_OwnsAvatarConstant = false;
+    /// Some clip of the bound controller has events. A clip that gains or loses events, or goes,
+    /// tells its controller's animators, which release the set.
+    bool m_ClipsHaveEvents = false;
 
     /// A controller is bound: the avatar memory points at its memory.
     bool IsBound() const { return m_AvatarMemory != nullptr && m_AvatarMemory->m_ControllerMemory.Get() != nullptr; }

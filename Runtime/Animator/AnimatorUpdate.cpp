@@ -224,6 +224,10 @@ struct AnimatorUpdateAccess {
 
     static void FireClipEvents(Animator& animator)
     {
+        // Entries of clips without events fire nothing: a set bound to clips none of which has
+        // events looks none of them up.
+        if (!animator.m_EvaluationSet.m_ClipsHaveEvents)
+            return;
         RuntimeAnimatorController* controller = animator.m_Controller;
         if (controller == nullptr)
             return;
@@ -316,6 +320,11 @@ struct AnimatorUpdateAccess {
         Animator& animator = *static_cast<Animator*>(userData);
         AnimatorEvaluationSet& set = animator.m_EvaluationSet;
         ControllerEvalWorkspace& workspace = *set.GetControllerWorkspace();
+        if (workspace.followInJob)
+        {
+            FollowTransform(*set.m_AvatarMemory, *animator.GetGameObjectIfResolved()->QueryTransform());
+            return 0;
+        }
         if (!workspace.rootMotionInJob)
             return 0;
         Transform& transform = *animator.GetGameObjectIfResolved()->QueryTransform();
@@ -354,8 +363,15 @@ struct AnimatorUpdateAccess {
             if (above == nullptr || above->QueryComponent<Animator>() != nullptr)
                 return false;
         }
-        const RuntimeAnimatorController* controller = animator.m_Controller;
-        return controller == nullptr || !controller->AnyClipHasEvents();
+        return !animator.m_EvaluationSet.m_ClipsHaveEvents;
+    }
+
+    /// Whether the main thread's root-motion step would only set the avatar to where the
+    /// transform stands: no root motion to apply and no binding of the animator's own transform
+    /// (no script hears the move, which FinishesBesideOtherJobs asks of every animator).
+    static bool OnlyFollowsItsTransform(Animator& animator)
+    {
+        return !MovesItsTransform(animator) && !HasRootTransformBindings(*animator.m_EvaluationSet.m_GenericBindings);
     }
 
     static void ApplyRootMotion(Animator& animator)
@@ -412,50 +428,91 @@ struct AnimatorUpdateAccess {
 namespace {
 typedef bool (*AnimatorHasWork)(Animator& animator);
 
-/// One job per animator still bound that has work for it (every one without `hasWork`),
-/// submitted: the group to wait for, or -1 when there were none or they ran here (without a
-/// scheduler or a free group). The jobs of animators without work would do nothing: left out,
-/// they cost no group of their own (the IK passes of layers without IK, the humanoids' last
-/// output pass) and do not make their function measure cheaper than it is.
-int StartJobGroup(Animator* const* animators, size_t count, JobFunc job, AnimatorHasWork hasWork = nullptr)
+/// Runs of consecutive animators a job takes, so that a pass submits a few jobs per thread
+/// rather than one per animator: submitting each job is the submitting thread's own work.
+struct AnimatorJobBatch {
+    Animator* const* animators;
+    uint32_t count;
+};
+/// Jobs a pass makes per thread that runs them: enough for the threads to even out animators of
+/// different cost.
+const size_t kAnimatorJobsPerThread = 4;
+
+/// The job of a batch: `job` for each of its animators, in order. One function per job kind, so
+/// that the scheduler measures each kind's cost apart.
+template <JobFunc job>
+int RunAnimatorBatch(void* userData)
 {
-    AnimatorList working(kMemTempAlloc);
-    working.reserve(count);
-    for (size_t i = 0; i < count; ++i)
-        if (animators[i]->IsBound() && (hasWork == nullptr || hasWork(*animators[i])))
-            working.push_back(animators[i]);
-    if (working.empty())
-        return -1;
-    JobScheduler* scheduler = GetAnimatorJobScheduler();
-    const int group = scheduler != nullptr ? scheduler->BeginGroup(int(working.size())) : -1;
-    if (group < 0)
+    const AnimatorJobBatch& batch = *static_cast<const AnimatorJobBatch*>(userData);
+    for (uint32_t i = 0; i < batch.count; ++i)
+        job(batch.animators[i]);
+    return 0;
+}
+
+/// The jobs of one pass over a list of animators: those still bound that have work for it
+/// (every one without `hasWork`), a run of them per job, submitted to one group. The jobs of
+/// animators without work would do nothing: left out, they cost no group of their own (the IK
+/// passes of layers without IK, the humanoids' last output pass) and do not make their function
+/// measure cheaper than it is. Without a scheduler or a free group the jobs run on this thread.
+class AnimatorJobGroup {
+public:
+    template <JobFunc job>
+    void Start(Animator* const* animators, size_t count, AnimatorHasWork hasWork = nullptr)
     {
-        for (Animator* animator : working)
-            job(animator);
-        return -1;
+        m_Working.reserve(count);
+        for (size_t i = 0; i < count; ++i)
+            if (animators[i]->IsBound() && (hasWork == nullptr || hasWork(*animators[i])))
+                m_Working.push_back(animators[i]);
+        if (m_Working.empty())
+            return;
+        JobScheduler* scheduler = GetAnimatorJobScheduler();
+        const size_t jobs =
+            scheduler != nullptr ? std::min(m_Working.size(), size_t(scheduler->GetWorkerCount() + 1) * kAnimatorJobsPerThread)
+                                 : 0;
+        m_Group = jobs > 0 ? scheduler->BeginGroup(int(jobs)) : -1;
+        if (m_Group < 0)
+        {
+            for (Animator* animator : m_Working)
+                job(animator);
+            return;
+        }
+        // The animators spread over the jobs as evenly as they divide.
+        m_Batches.resize_uninitialized(jobs);
+        for (size_t j = 0, first = 0; j < jobs; ++j)
+        {
+            const size_t next = (m_Working.size() * (j + 1)) / jobs;
+            m_Batches[j] = AnimatorJobBatch{m_Working.data() + first, uint32_t(next - first)};
+            first = next;
+        }
+        for (AnimatorJobBatch& batch : m_Batches)
+            scheduler->SubmitJob(m_Group, RunAnimatorBatch<job>, &batch, nullptr);
     }
-    for (Animator* animator : working)
-        scheduler->SubmitJob(group, job, animator, nullptr);
-    return group;
-}
+    /// For a group waited for after other work: the workers get every job now.
+    void Publish()
+    {
+        if (m_Group >= 0)
+            GetAnimatorJobScheduler()->PublishGroup(m_Group);
+    }
+    void Wait()
+    {
+        if (m_Group >= 0)
+            GetAnimatorJobScheduler()->WaitForGroup(m_Group);
+        m_Group = -1;
+    }
 
-/// For a group waited for after other work: the workers get every job now.
-void PublishJobGroup(int group)
-{
-    if (group >= 0)
-        GetAnimatorJobScheduler()->PublishGroup(group);
-}
+private:
+    AnimatorList m_Working{kMemTempAlloc};
+    dynamic_array<AnimatorJobBatch> m_Batches{kMemTempAlloc};
+    int m_Group = -1;
+};
 
-void WaitForJobGroup(int group)
+/// One pass's jobs, waited for.
+template <JobFunc job>
+void RunJobGroup(const AnimatorList& animators, AnimatorHasWork hasWork = nullptr)
 {
-    if (group >= 0)
-        GetAnimatorJobScheduler()->WaitForGroup(group);
-}
-
-/// StartJobGroup's jobs, waited for.
-void RunJobGroup(const AnimatorList& animators, JobFunc job, AnimatorHasWork hasWork = nullptr)
-{
-    WaitForJobGroup(StartJobGroup(animators.data(), animators.size(), job, hasWork));
+    AnimatorJobGroup group;
+    group.Start<job>(animators.data(), animators.size(), hasWork);
+    group.Wait();
 }
 
 /// Scripts called from here may not destroy objects at once; the previous setting comes back.
@@ -485,32 +542,44 @@ void FirstPass(Animator* const* animators, uint32_t count, float deltaTime, floa
     // There each job moves its own transform where only its animator hears the move and nothing
     // below needs this thread; then the jobs are one group, and this thread moves the others, in
     // order, after it: what hears those moves runs while no job moves a transform.
-    bool overlap = std::any_of(list.begin(), list.end(),
-                               [](Animator* animator) { return AnimatorUpdateAccess::MovesItsTransform(*animator); });
-    for (size_t i = 0; i < list.size() && overlap; ++i)
-        overlap = AnimatorUpdateAccess::FinishesBesideOtherJobs(*list[i]);
+    // Where nothing of the kind runs, an animator without root motion to apply also sets its
+    // avatar to its transform in its job: the main thread's step would only read the transform,
+    // which nothing between the jobs and that step moves.
+    bool quiet = true;
+    for (size_t i = 0; i < list.size() && quiet; ++i)
+        quiet = AnimatorUpdateAccess::FinishesBesideOtherJobs(*list[i]);
+    const bool overlap =
+        quiet && std::any_of(list.begin(), list.end(),
+                             [](Animator* animator) { return AnimatorUpdateAccess::MovesItsTransform(*animator); });
     bool anyMoveInJob = false;
     for (Animator* animator : list)
     {
         const bool inJob = overlap && AnimatorUpdateAccess::MovesInItsJob(*animator);
-        AnimatorUpdateAccess::Set(*animator).GetControllerWorkspace()->rootMotionInJob = inJob;
+        ControllerEvalWorkspace& workspace = *AnimatorUpdateAccess::Set(*animator).GetControllerWorkspace();
+        workspace.rootMotionInJob = inJob;
+        workspace.followInJob = quiet && AnimatorUpdateAccess::OnlyFollowsItsTransform(*animator);
         anyMoveInJob = anyMoveInJob || inJob;
     }
     const size_t parts[] = {overlap && !anyMoveInJob ? list.size() / 4 : list.size(), list.size()};
-    int groups[2];
+    AnimatorJobGroup groups[2];
     for (size_t part = 0, begin = 0; part < 2; begin = parts[part++])
-        groups[part] = StartJobGroup(list.data() + begin, parts[part] - begin, AnimatorUpdateAccess::UpdateStateAndMoveRoot);
-    PublishJobGroup(groups[1]);
+        groups[part].Start<AnimatorUpdateAccess::UpdateStateAndMoveRoot>(list.data() + begin, parts[part] - begin);
+    groups[1].Publish();
     DeferImmediateDestruction deferred;
     for (size_t part = 0, begin = 0; part < 2; begin = parts[part++])
     {
-        WaitForJobGroup(groups[part]);
+        groups[part].Wait();
         for (size_t i = begin; i < parts[part]; ++i)
             if (list[i]->IsBound())
                 AnimatorUpdateAccess::FireClipEvents(*list[i]);
         for (size_t i = begin; i < parts[part]; ++i)
-            if (list[i]->IsBound() && !AnimatorUpdateAccess::Set(*list[i]).GetControllerWorkspace()->rootMotionInJob)
+        {
+            if (!list[i]->IsBound())
+                continue;
+            const ControllerEvalWorkspace& workspace = *AnimatorUpdateAccess::Set(*list[i]).GetControllerWorkspace();
+            if (!workspace.rootMotionInJob && !workspace.followInJob)
                 AnimatorUpdateAccess::ApplyRootMotion(*list[i]);
+        }
     }
 }
 
@@ -542,8 +611,10 @@ void SecondPass(Animator* const* animators, uint32_t count, float deltaTime, flo
     }
     // A script that hears an IK layer may read or move any humanoid between the steps: then every
     // step is a group of its own, waited for before the scripts of the next layer run.
-    RunJobGroup(humanoids, ikHeard ? AnimatorUpdateAccess::RetargetSolveAndWrite
-                                   : AnimatorUpdateAccess::RetargetSolveAndWriteEveryLayer);
+    if (ikHeard)
+        RunJobGroup<AnimatorUpdateAccess::RetargetSolveAndWrite>(humanoids);
+    else
+        RunJobGroup<AnimatorUpdateAccess::RetargetSolveAndWriteEveryLayer>(humanoids);
     for (uint32_t layer = 0; layer < layers && ikHeard; ++layer)
     {
         {
@@ -567,9 +638,9 @@ void SecondPass(Animator* const* animators, uint32_t count, float deltaTime, flo
                 }
             }
         }
-        RunJobGroup(humanoids, AnimatorUpdateAccess::SolveAndWrite, AnimatorUpdateAccess::IKPassOrOutputPending);
+        RunJobGroup<AnimatorUpdateAccess::SolveAndWrite>(humanoids, AnimatorUpdateAccess::IKPassOrOutputPending);
     }
-    RunJobGroup(evaluated, AnimatorUpdateAccess::WriteEvaluationOutput, AnimatorUpdateAccess::SkeletonOutputPending);
+    RunJobGroup<AnimatorUpdateAccess::WriteEvaluationOutput>(evaluated, AnimatorUpdateAccess::SkeletonOutputPending);
     for (Animator* animator : evaluated)
         if (animator->IsBound())
             AnimatorUpdateAccess::FinishSecondPass(

@@ -102,7 +102,8 @@ AvatarConstant* CreateAvatarConstant(Skeleton* avatarSkeleton, SkeletonPose* ava
         if (made && avatarSkeleton != nullptr)
         {
             MapNodeIndices(constant->m_HumanSkeletonIndexArray.begin(), humanSkeleton, *avatarSkeleton);
-            MapNodeIndices(constant->m_HumanSkeletonReverseIndexArray.begin(), *avatarSkeleton, humanSkeleton);
+            InvertNodeIndexMap(constant->m_HumanSkeletonReverseIndexArray.begin(),
+                               constant->m_HumanSkeletonIndexArray.begin(), humanSkeleton, *avatarSkeleton);
         }
         else if (made)
             for (int32_t& index : constant->m_HumanSkeletonIndexArray)

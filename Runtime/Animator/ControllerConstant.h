@@ -159,5 +159,8 @@ void TransferControllerConstant(TransferFunction& transfer, ControllerConstant*&
     }
 }
 
-/// Registers the field names older data uses for the controller's records.
+/// Registers the field names older data uses for the controller's records ("m_HumanLayerArray"
+/// for "m_LayerArray" and the others): the data builder takes a described field under them. The
+/// data files carry no type trees, so a loaded record is read by the position of its fields,
+/// never by their names.
 void RegisterControllerConstantAliases();

@@ -28,7 +28,8 @@ struct ControllerMemory;
 /// A layer's request to its state machine: the goto-state record of the state-machine core.
 typedef GotoStateInfo LayerStateRequest;
 
-/// Written by the animator before each evaluation.
+/// Written by the animator before each evaluation. It holds what the passes read and no field
+/// that nothing reads or names.
 struct AvatarEvalInput {
     /// One per controller layer; handed to the state machine of a layer that owns one.
     LayerStateRequest* stateRequests = nullptr;
@@ -223,6 +224,10 @@ struct ControllerEvalWorkspace {
     /// The first-pass job applies the built-in root motion: set before the job, cleared by it
     /// when the main thread must apply the motion after all.
     bool rootMotionInJob = false;
+    /// The first-pass job sets the avatar to where the transform stands: the animator has no
+    /// root motion to apply and nothing between the jobs and the main thread's root-motion step
+    /// moves transforms, so nothing of that step is left for the main thread.
+    bool followInJob = false;
 };
 
 // Constructors: the record at the larger of `alignment` and its own alignment, with the initial

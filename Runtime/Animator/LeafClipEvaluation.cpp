@@ -19,14 +19,15 @@ int32_t MapEntry(const int16_t* map, uint32_t i)
     return map != nullptr ? map[i] : -1;
 }
 
-/// The instance ID at the rounded sample in the clip's object table, or `fallback` when the sample
-/// is not a number or the entry lies outside the table.
+/// The instance ID at the whole part of the sample (cut towards zero) in the clip's object table:
+/// a reference holds until the sample reaches the next entry. `fallback` when the sample is not a
+/// number or the entry lies outside the table.
 int32_t ObjectReference(const AnimationSetClip& clip, float sample, int32_t stride, int32_t fallback)
 {
     const dynamic_array<PPtr<Object>>* table = clip.pptrCurveMapping;
-    if (table == nullptr || stride <= 0 || !(sample >= 0.0f) || !(sample < float(table->size())))
+    if (table == nullptr || stride <= 0 || !(sample > -1.0f) || !(sample < float(table->size())))
         return fallback;
-    const uint64_t entry = uint64_t(std::floor(sample + 0.5f));
+    const uint64_t entry = uint64_t(sample);
     const uint64_t tableBytes = uint64_t(table->size()) * sizeof(PPtr<Object>);
     const uint64_t at = entry * uint64_t(stride);
     if (at + sizeof(int32_t) > tableBytes)
@@ -128,7 +129,7 @@ void CopyClipSamplesToValues(const ValueArray& defaults, const AnimationSetClip&
     {
         const int32_t e = MapEntry(clip.objectReferenceMap, i);
         const int32_t fallback = defaults.m_IntValues.Get()[i];
-        // A sample is a float from clip data: rounded and looked up inside the table only.
+        // A sample is a float from clip data: looked up inside the table only.
         ints[i] = e >= 0 ? ObjectReference(clip, s[e], objectTableStride, fallback) : fallback;
         intMask[i] = e >= 0;
     }

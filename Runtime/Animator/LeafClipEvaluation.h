@@ -22,8 +22,8 @@ void EvaluateLeafSet(const AnimatorBindingSet& bindingSet, const AvatarEvalInput
                      AvatarEvalOutput* output, AnimationSetMemory& setMemory, float* weights, float sideWeight);
 
 /// Each value of `target` from the samples where the clip's map names a curve, else its default;
-/// `clipMask` marks the first. An object reference takes the instance ID at its rounded sample in
-/// the clip's object table, or the default when that lies outside the table. Bools stay.
+/// `clipMask` marks the first. An object reference takes the instance ID at the whole part of its
+/// sample in the clip's object table, or the default when that lies outside the table. Bools stay.
 void CopyClipSamplesToValues(const ValueArray& defaults, const AnimationSetClip& clip, const float* samples,
                              int32_t objectTableStride, ValueArray& target, ValueMask& clipMask);
 

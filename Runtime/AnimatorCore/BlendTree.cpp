@@ -439,8 +439,12 @@ BlendTreeConstant* CreateSingleClipBlendTree(uint32_t clipID, Allocator& allocat
         allocator.Deallocate(tree);
         return nullptr;
     }
-    tree->m_NodeArray[0].m_ClipID = clipID;
-    tree->m_NodeArray[0].m_ClipIndex = clipID;
+    // A leaf reads no blend parameter, and the one-state controller finds its clip by the id.
+    BlendTreeNodeConstant& leaf = tree->m_NodeArray[0];
+    leaf.m_BlendEventID = kNoBlendTreeClip;
+    leaf.m_BlendEventYID = kNoBlendTreeClip;
+    leaf.m_ClipID = clipID;
+    leaf.m_ClipIndex = kNoBlendTreeClip;
     return tree;
 }
 

@@ -122,8 +122,9 @@ void ComputeBlendChildWeights(const BlendTreeNodeConstant& node, BlendTreeWorksp
 /// 0 for a tree without nodes. Children that do not come after their parent count 0.
 uint32_t MaxActiveLeaves(const BlendTreeConstant& tree);
 
-/// A tree of one leaf playing clip `clipID` (at clip index `clipID`) at its own length; from the
-/// allocator, never freed on its own. Null when the allocator fails.
+/// A tree of one leaf playing clip `clipID` at its own length, not mirrored, without cycle offset;
+/// its parameter ids and clip index are kNoBlendTreeClip. From the allocator, never freed on its
+/// own. Null when the allocator fails.
 BlendTreeConstant* CreateSingleClipBlendTree(uint32_t clipID, plenwick::memory::Allocator& allocator);
 
 // Creates give null, keeping nothing, when the allocator fails; destroys ignore null.

@@ -149,7 +149,9 @@ struct HumanPoseMask {
     uint32_t word1 = 0;
 };
 
-// Names by index; no bounds test.
+// Names by index; no bounds test. The player names its human bones only in messages (avatars
+// arrive built, their bones already mapped to nodes), so composing finger names from these is
+// left to the tools that build avatars.
 const char* GetFingerName(uint32_t index);
 const char* GetPhalangeName(uint32_t index);
 const char* GetFingerDoFName(uint32_t index);

@@ -35,6 +35,8 @@ void BaseRenderer::UpdateCustomPropertiesHash()
         m_CustomPropertiesHash = 0;
         return;
     }
+    // The property records are hashed before the values: blocks that set equal values on other
+    // properties would otherwise count as equal and share a draw's set-up.
     const dynamic_array<MaterialPropertyList::Property>& properties = m_CustomProperties->GetProperties();
     const dynamic_array<float>& values = m_CustomProperties->GetValues();
     uint32_t hash = MurmurHash2(properties.data(), properties.size() * sizeof(MaterialPropertyList::Property), 0);

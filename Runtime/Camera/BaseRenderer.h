@@ -79,6 +79,11 @@ public:
     bool IsVisibleInScene() const { return m_IsVisibleInScene; }
     uint32_t GetSortingKey() const { return m_SortingKey; }
     /// Per-renderer overrides of material properties, applied before each draw; null for none.
+    /// The render paths, replacement and shadow-caster drawing hand them to the device's material
+    /// properties after the pass is set up (the bound program's uniforms), as an intermediate
+    /// renderer's own draw does, instead of writing them into the material: the material is
+    /// shared, and a renderer without overrides drawn after one with them would otherwise show
+    /// the other renderer's values.
     MaterialPropertyList* GetCustomProperties() const { return m_CustomProperties; }
     uint32_t GetCustomPropertiesHash() const { return m_CustomPropertiesHash; }
     /// Recomputes the hash of the custom properties (0 without them).

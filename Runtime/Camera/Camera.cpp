@@ -23,6 +23,7 @@
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialization/NameAliases.h"
+#include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
 
@@ -70,6 +71,7 @@ Camera::Camera(MemoryLabel label) : Behaviour(label)
 
 Camera::~Camera()
 {
+    CleanupDepthTextures();
     m_IntermediateRenderers.Clear(0);
     ORVEL_DELETE(m_RenderLoop, kMemRenderer);
 }
@@ -241,6 +243,16 @@ void Camera::ResetProjectionMatrix()
     m_ImplicitProjection = true;
     m_StandardProjection = true;
     m_ProjectionDirty = m_WorldToClipDirty = true;
+}
+
+void Camera::AddImageFilter(const ImageFilter& filter)
+{
+    m_RenderLoop->GetImageFilters().Add(filter);
+}
+
+void Camera::RemoveImageFilter(const ImageFilter& filter)
+{
+    m_RenderLoop->GetImageFilters().Remove(filter.component, filter.callback);
 }
 
 void Camera::SetTargetTexture(Object* texture, RenderSurfaceBase* color, RenderSurfaceBase* depth)
@@ -508,6 +520,29 @@ Vector3f Camera::ViewportToWorldPoint(const Vector3f& p) const
     return ScreenToWorldPoint(Vector3f(r.width * p.x + r.x, r.height * p.y + r.y, p.z));
 }
 
+Vector3f Camera::ViewportToCameraPoint(const Vector3f& p) const
+{
+    Matrix4x4f inverse;
+    InvertMatrix4x4Full(GetProjectionMatrix().GetPtr(), inverse.GetPtr());
+    const float depth = (p.z - m_NearClip) / m_FarClip;
+    const float ndc[4] = {2.0f * p.x - 1.0f, 2.0f * p.y - 1.0f, 2.0f * depth - 1.0f, 1.0f};
+    const float* m = inverse.GetPtr();
+    float q[4];
+    for (int row = 0; row < 4; ++row)
+        q[row] = m[row] * ndc[0] + m[4 + row] * ndc[1] + m[8 + row] * ndc[2] + m[12 + row] * ndc[3];
+    if (std::fabs(q[3]) <= kSingularW)
+        return Vector3f(0.0f, 0.0f, p.z);
+    return Vector3f(q[0] / q[3], q[1] / q[3], p.z);
+}
+
+float Camera::GetFarPlaneWorldWidth() const
+{
+    const Rectf r = GetPixelRect(true);
+    const Vector3f left = ScreenToWorldPoint(Vector3f(r.x, r.y, m_FarClip));
+    const Vector3f right = ScreenToWorldPoint(Vector3f(r.x + r.width, r.y, m_FarClip));
+    return Magnitude(right - left);
+}
+
 Ray Camera::ScreenPointToRay(float x, float y) const
 {
     bool ok0 = false, ok1 = false;
@@ -558,10 +593,15 @@ void Camera::CullLightsForView(CullResults& results) const
         }
 
     results.lightIndices.clear();
+    for (dynamic_array<uint32_t>& offsets : results.lightOffsets)
+        offsets.clear();
+    if (!results.needsPerObjectLights)
+        return;
+    const LightmapSettings* lightmaps = GetLightmapSettings();
+    const bool dualLightmaps = lightmaps != nullptr && lightmaps->GetLightmapsMode() == kDualLightmapsMode;
     for (int set = 0; set < kNodeSetCount; ++set)
     {
         dynamic_array<uint32_t>& offsets = results.lightOffsets[set];
-        offsets.clear();
         const NodeSet& nodes = results.parameters.sets[set];
         for (int32_t index : results.visible.visible[set])
         {
@@ -571,7 +611,7 @@ void Camera::CullLightsForView(CullResults& results) const
                 continue;
             const TransformInfo& info = node.renderer->GetTransformInfo();
             CullPerObjectLights(results.activeLights, nodes.bounds[index], info.localAABB, info.worldMatrix,
-                                info.invScale, 1u << node.layer, node.renderer->IsLightmapped(), false,
+                                info.invScale, 1u << node.layer, node.renderer->IsLightmapped(), dualLightmaps,
                                 results.lightIndices);
         }
         offsets.push_back(uint32_t(results.lightIndices.size()));

@@ -24,6 +24,7 @@ struct CullResults;
 struct RenderSurfaceBase;
 struct SceneCullingParameters;
 class RenderLoop;
+struct ImageFilter;
 class RenderTexture;
 class Shader;
 struct RenderObjectData;
@@ -115,6 +116,11 @@ public:
 
     /// Draws into the texture's surfaces, or into the back buffer for null.
     void SetTargetTexture(Object* texture, RenderSurfaceBase* color = nullptr, RenderSurfaceBase* depth = nullptr);
+    /// A script's image effect joins or leaves the render loop's image filters; the scripting
+    /// bridge calls them when a behaviour with "OnRenderImage" on the game object is enabled or
+    /// disabled.
+    void AddImageFilter(const ImageFilter& filter);
+    void RemoveImageFilter(const ImageFilter& filter);
     void SetTargetBuffers(Object* texture, int count, RenderSurfaceBase* const* colors, RenderSurfaceBase* depth,
                           Object* buffersTexture);
     /// Whether the target texture reference dereferences.
@@ -147,6 +153,13 @@ public:
     Vector3f ScreenToViewportPoint(const Vector3f& p) const;
     Vector3f ViewportToWorldPoint(const Vector3f& p) const;
     Ray ScreenPointToRay(float x, float y) const;
+    /// A 0..1 viewport position at a depth as camera-space x and y through the inverse
+    /// projection (z kept): the deferred path's light quad corners.
+    Vector3f ViewportToCameraPoint(const Vector3f& p) const;
+    /// The world width of the pixel rect at the far plane.
+    float GetFarPlaneWorldWidth() const;
+    /// No camera renders in stereo here: the screen manager never reports stereoscopic output.
+    bool GetStereoEnabled() const { return false; }
 
     void WindowSizeHasChanged();
     void TransformChanged();

@@ -2,11 +2,13 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Flare.h"
+#include "Runtime/Camera/FlareLayer.h"
 #include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Objects/ClassRegistry.h"
 
 namespace {
@@ -24,6 +26,8 @@ void RegisterCameraClasses()
                              PostInitializeClass_RenderSettings, CleanupClass_RenderSettings);
     AddClassRegistrationHook(Light::kClassID, RegisterClass_Light, InitializeClass_Light, nullptr, nullptr);
     AddClassRegistrationHook(Flare::kClassID, RegisterClass_Flare, nullptr, nullptr, CleanupClass_Flare);
+    AddClassRegistrationHook(FlareLayer::kClassID, RegisterClass_FlareLayer, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(HaloManager::kClassID, RegisterClass_HaloManager, nullptr, nullptr, nullptr);
+    AddClassRegistrationHook(SceneSettings::kClassID, RegisterClass_SceneSettings, nullptr, nullptr, nullptr);
     AddClassRegistrationHook(GUILayer::kClassID, RegisterClass_GUILayer, nullptr, nullptr, CleanupClass_GUILayer);
 }

@@ -98,10 +98,9 @@ void Camera::CustomCull(Shader* replacementShader, int32_t replacementTag, bool 
         return;
     }
 
-    RendererScene& scene = GetRendererScene();
-    scene.ApplyDirtyBounds();
     if (s_TerrainCull != nullptr && m_CullingMask.m_Bits != 0)
         s_TerrainCull(*this, m_CullingMask.m_Bits);
+    GetRendererScene().ApplyDirtyBounds();
     PrepareCullResults(results, CalculateRenderingPath(), cullFlags);
 
     if (replacementShader != nullptr)

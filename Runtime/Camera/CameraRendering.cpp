@@ -431,8 +431,9 @@ void Camera::StandaloneRender(int renderFlags, Shader* replacementShader, const 
             previous->SetupRender(0);
         RenderTexture::SetActive(savedTexture);
         device->SetViewport(savedViewport[0], savedViewport[1], savedViewport[2], savedViewport[3]);
-        device->SetWorldMatrix(savedWorld);
+        // The view first: setting it resets the world matrix.
         device->SetViewMatrix(savedView);
+        device->SetWorldMatrix(savedWorld);
         device->SetProjectionMatrix(savedProjection);
         SetClippingPlaneParams(*device);
     }

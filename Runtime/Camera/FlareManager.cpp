@@ -179,7 +179,7 @@ void FlareManager::RenderFlares()
         {
             if (Quelmar::PropertySheet* globals = GetGlobalProperties())
                 globals->SetTexture(kFlareTexture, texture);
-            passReady = SetupInternalShaderPass(kFlareShaderName, 0);
+            passReady = SetupInternalShaderPass(kFlareShaderName, 0) != nullptr;
             previousTexture = texture;
         }
         if (passReady)
@@ -209,6 +209,8 @@ void FlareManager::DrawFlare(const Camera& camera, const Entry& entry, Flare& fl
         s = p.y / length;
     }
     GfxDevice& device = *GetGfxDevice();
+    // Immediate quads draw what one quad chunk would: immediate mode only cuts its batches at
+    // whole quads (a halo's strip, which it would cut inside a fan, goes through a chunk).
     device.ImmediateBegin(kPrimitiveQuads);
     for (const FlareElement& element : flare.GetElements())
     {

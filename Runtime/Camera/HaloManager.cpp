@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/InternalShaderPass.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/VertexChannelBindings.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TransferFunctions.h"
@@ -16,6 +20,10 @@ namespace {
 const char* const kHaloShaderName = "Hidden/Internal-Halo";
 /// The centre sits this fraction of the radius nearer the camera than the ring.
 const float kHaloCentreDepthOffset = 0.333f;
+/// Position, colour and first texture coordinate: the layout of HaloVertex.
+const uint32_t kHaloChannels =
+    (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
+static_assert(sizeof(HaloVertex) == 24, "a halo vertex is a chunk vertex of position, colour and uv0");
 
 ColorRGBA32 FadedColor(ColorRGBA32 color, float z, float size)
 {
@@ -104,14 +112,27 @@ void HaloManager::BuildVertices(const Matrix4x4f& viewMatrix, uint32_t cullingMa
     }
 }
 
-void HaloManager::RenderRenderable(const CullResults&)
+void HaloManager::RenderRenderable(const CullResults& cullResults)
 {
     Camera* camera = GetRenderManager().GetCurrentCamera();
     GfxDevice* device = GetGfxDevice();
-    if (m_Halos.empty() || camera == nullptr || device == nullptr)
+    if (m_Halos.empty() || cullResults.replacementShader != nullptr || camera == nullptr || device == nullptr)
         return;
+    DynamicVBO* vbo = device->GetDynamicVBO();
+    if (vbo == nullptr)
+        return;
+    // One strip for every halo: immediate mode would cut it into batches, and a cut inside a
+    // halo's fan drops its triangles on both sides.
     std::vector<HaloVertex> vertices;
     BuildVertices(camera->GetWorldToCameraMatrix(), camera->GetCullingMask(), vertices);
+    const int count = int(std::min(m_Halos.size(), size_t(kMaxHalosPerCamera))) * kHaloVertexCount;
+    void* chunkVertices = nullptr;
+    void* noIndices = nullptr;
+    if (!vbo->GetChunk(kHaloChannels, count, 0, kDrawTriangleStrip, &chunkVertices, &noIndices))
+        return;
+    if (!vertices.empty())
+        std::memcpy(chunkVertices, vertices.data(), vertices.size() * sizeof(HaloVertex));
+    vbo->ReleaseChunk(int(vertices.size()), 0);
     if (vertices.empty())
         return;
     const Matrix4x4f savedView = device->GetViewMatrix();
@@ -119,18 +140,8 @@ void HaloManager::RenderRenderable(const CullResults&)
     Matrix4x4f identity;
     identity.SetIdentity();
     device->SetViewMatrix(identity);
-    if (SetupInternalShaderPass(kHaloShaderName, 0))
-    {
-        device->ImmediateBegin(kPrimitiveTriangleStripDeprecated);
-        for (const HaloVertex& vertex : vertices)
-        {
-            device->ImmediateColor(vertex.color.r / 255.0f, vertex.color.g / 255.0f, vertex.color.b / 255.0f,
-                                   vertex.color.a / 255.0f);
-            device->ImmediateTexCoord(0, vertex.uv.x, vertex.uv.y, 0.0f);
-            device->ImmediateVertex(vertex.position.x, vertex.position.y, vertex.position.z);
-        }
-        device->ImmediateEnd();
-    }
+    if (const VertexChannelBindings* channels = SetupInternalShaderPass(kHaloShaderName, 0))
+        vbo->DrawChunk(*channels);
     device->SetViewMatrix(savedView);
     device->SetWorldMatrix(savedWorld);
 }

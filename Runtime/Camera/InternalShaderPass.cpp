@@ -9,7 +9,7 @@ void SetInternalShaderPassSetup(InternalShaderPassSetup setup)
     s_Setup = setup;
 }
 
-bool SetupInternalShaderPass(const char* shaderName, int pass)
+const VertexChannelBindings* SetupInternalShaderPass(const char* shaderName, int pass)
 {
-    return s_Setup != nullptr && s_Setup(shaderName, pass);
+    return s_Setup != nullptr ? s_Setup(shaderName, pass) : nullptr;
 }

@@ -3,9 +3,11 @@
 // shader is missing, those effects draw nothing. Main thread only.
 #pragma once
 
-/// Sets up pass `pass` of the material made (once) from the named shader; false when the shader
-/// cannot be found.
-typedef bool (*InternalShaderPassSetup)(const char* shaderName, int pass);
+struct VertexChannelBindings;
+
+/// Sets up pass `pass` of the material made (once) from the named shader; the vertex channels the
+/// pass reads, or null when the shader cannot be found or the pass set-up gives none.
+typedef const VertexChannelBindings* (*InternalShaderPassSetup)(const char* shaderName, int pass);
 void SetInternalShaderPassSetup(InternalShaderPassSetup setup);
-/// False without an installed set-up.
-bool SetupInternalShaderPass(const char* shaderName, int pass);
+/// Null without an installed set-up.
+const VertexChannelBindings* SetupInternalShaderPass(const char* shaderName, int pass);

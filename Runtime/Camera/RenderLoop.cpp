@@ -17,11 +17,11 @@ RenderPathFunctions s_RenderPaths;
 /// Transparency sort modes of a camera.
 enum { kTransparencySortDefault = 0, kTransparencySortPerspective = 1, kTransparencySortOrthographic = 2 };
 
-void RunQueue(RenderQueueFunction function, RenderLoop& loop, RenderObjectQueue& queue, bool opaque, bool clear,
-              bool linear)
+void RunQueue(RenderQueueFunction function, RenderLoop& loop, RenderObjectQueue& queue, bool opaque,
+              bool disableDynamicBatching, bool clear, bool linear)
 {
     if (function != nullptr)
-        function(loop, queue, opaque, clear, linear);
+        function(loop, queue, opaque, disableDynamicBatching, clear, linear);
 }
 
 int16_t SortingLayerValue(uint32_t key)
@@ -132,17 +132,18 @@ void RenderLoop::Render(int renderPath, CullResults& results, bool depthOnlyStar
     DeferredQueueOutputs deferred;
     if (renderPath == kRenderPathPrePass && s_RenderPaths.deferred != nullptr)
     {
-        // The deferred path draws what it can; its leftovers go forward without clearing what the
-        // deferred stages drew, and then into its depth textures.
+        // The deferred path draws what it can; its leftovers go forward, out of dynamic batches and
+        // without clearing what the deferred stages drew, and then into its depth textures.
         s_RenderPaths.deferred(*this, m_Queues[0], deferred, linear);
-        RunQueue(s_RenderPaths.forward, *this, deferred.leftovers, true, false, linear);
+        if (!deferred.leftovers.empty())
+            RunQueue(s_RenderPaths.forward, *this, deferred.leftovers, true, true, false, linear);
         m_Camera.RenderDepthTexturesForObjects(deferred.depthTexture, deferred.depthNormalsTexture, deferred.leftovers,
                                                deferred.separateDepth, true, true);
     }
     else if (renderPath == kRenderPathVertexLit)
-        RunQueue(s_RenderPaths.vertexLit, *this, m_Queues[0], true, true, linear);
+        RunQueue(s_RenderPaths.vertexLit, *this, m_Queues[0], true, false, true, linear);
     else
-        RunQueue(s_RenderPaths.forward, *this, m_Queues[0], true, true, linear);
+        RunQueue(s_RenderPaths.forward, *this, m_Queues[0], true, false, true, linear);
 
     if (device != nullptr)
         device->SetPassFlag(linear);
@@ -156,9 +157,9 @@ void RenderLoop::Render(int renderPath, CullResults& results, bool depthOnlyStar
     m_QueueRangeStart = kOpaqueQueueRangeEnd;
     m_QueueRangeEnd = kQueueRangeEnd;
     if (renderPath == kRenderPathVertexLit)
-        RunQueue(s_RenderPaths.vertexLit, *this, m_Queues[1], false, false, linear);
+        RunQueue(s_RenderPaths.vertexLit, *this, m_Queues[1], false, false, false, linear);
     else
-        RunQueue(s_RenderPaths.forward, *this, m_Queues[1], false, false, linear);
+        RunQueue(s_RenderPaths.forward, *this, m_Queues[1], false, false, false, linear);
     m_Camera.RenderDepthTexturesForObjects(deferred.depthTexture, deferred.depthNormalsTexture, m_Queues[1],
                                            deferred.separateDepth, false, false);
 

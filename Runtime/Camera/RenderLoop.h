@@ -64,9 +64,10 @@ bool ResolveRenderObjectMaterial(BaseRenderer& renderer, int materialIndex, Shad
                                  int32_t tag, RenderObjectMaterial& out);
 
 class RenderLoop;
-/// A render path's drawing of one list: opaque or not, whether it clears first, linear colour.
-typedef void (*RenderQueueFunction)(RenderLoop& loop, RenderObjectQueue& queue, bool opaque, bool clear,
-                                    bool linear);
+/// A render path's drawing of one list: opaque or not, whether objects that are not statically
+/// batched stay out of dynamic batches, whether it clears first, linear colour.
+typedef void (*RenderQueueFunction)(RenderLoop& loop, RenderObjectQueue& queue, bool opaque,
+                                    bool disableDynamicBatching, bool clear, bool linear);
 /// What the deferred path hands back: the objects it did not draw (in its sorted order), the
 /// depth textures it made, the main light's screen-space shadow map, and whether the depth
 /// texture is a texture of its own rather than the target's depth buffer.

@@ -16,6 +16,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/ShaderState.h"
 #include "Runtime/Textures/ActiveColorSpace.h"
 #include "Runtime/Textures/Texture.h"
 
@@ -27,8 +28,6 @@ const float kNoFogStart = 10000.0f;
 const float kNoFogEnd = 20000.0f;
 const float kAmbientDeviceScale = 0.5f;
 const char* const kDefaultSpotCookieName = "Soft.psd";
-
-int s_CurrentFogMode = kFogNone;
 
 Texture* ResolveTexture(int32_t instanceID)
 {
@@ -49,11 +48,6 @@ void SetBuiltinVector(int index, float value)
 }
 }
 
-int GetCurrentFogMode()
-{
-    return s_CurrentFogMode;
-}
-
 RenderSettings::RenderSettings(MemoryLabel label) : LevelGameManager(label) {}
 
 void RenderSettings::Reset()
@@ -64,7 +58,7 @@ void RenderSettings::Reset()
     m_FlareStrength = 1.0f;
     m_FlareFadeSpeed = 3.0f;
     m_Fog = false;
-    m_FogMode = kFogExponentialSquared;
+    m_FogMode = kFogExp2;
     m_FogColor = ColorRGBA(0.5f, 0.5f, 0.5f, 1.0f);
     m_LinearFogStart = 0.0f;
     m_LinearFogEnd = 300.0f;
@@ -105,11 +99,11 @@ void RenderSettings::AwakeAfterLoad(AwakeFromLoadMode mode)
 
 void RenderSettings::ApplyFog() const
 {
-    const int mode = m_Fog ? m_FogMode : kFogNone;
-    s_CurrentFogMode = mode;
-    SetBuiltinVector(kShaderVecFogStart, mode != kFogNone ? m_LinearFogStart : kNoFogStart);
-    SetBuiltinVector(kShaderVecFogEnd, mode != kFogNone ? m_LinearFogEnd : kNoFogEnd);
-    SetBuiltinVector(kShaderVecFogDensity, mode != kFogNone ? m_FogDensity : 0.0f);
+    const int mode = m_Fog ? m_FogMode : kFogDisabled;
+    Quelmar::SetSceneFogMode(mode);
+    SetBuiltinVector(kShaderVecFogStart, mode != kFogDisabled ? m_LinearFogStart : kNoFogStart);
+    SetBuiltinVector(kShaderVecFogEnd, mode != kFogDisabled ? m_LinearFogEnd : kNoFogEnd);
+    SetBuiltinVector(kShaderVecFogDensity, mode != kFogDisabled ? m_FogDensity : 0.0f);
     if (GfxDevice* device = GetGfxDevice())
     {
         const ColorRGBA color = IsActiveColorSpaceLinear() ? GammaToLinearSpace(m_FogColor) : m_FogColor;

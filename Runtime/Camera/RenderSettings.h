@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Runtime/Core/Math/ColorRGBA.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/PPtrTransfer.h"
@@ -13,11 +14,7 @@
 
 class Texture;
 
-enum FogMode { kFogNone = 0, kFogLinear = 1, kFogExponential = 2, kFogExponentialSquared = 3 };
 enum { kRenderSettingsFieldMetaFlags = 0x800 };
-
-/// The fog mode of the loaded level (0 without fog), read by generated shaders that name none.
-int GetCurrentFogMode();
 
 class RenderSettings : public LevelGameManager {
 public:
@@ -77,7 +74,7 @@ private:
     float m_FlareStrength = 1.0f;
     float m_FlareFadeSpeed = 3.0f;
     bool m_Fog = false;
-    int32_t m_FogMode = kFogExponentialSquared;
+    int32_t m_FogMode = kFogExp2;
     ColorRGBA m_FogColor;
     float m_LinearFogStart = 0.0f;
     float m_LinearFogEnd = 300.0f;

@@ -16,6 +16,11 @@ RendererScene& GetRendererScene()
     return *s_Scene;
 }
 
+RendererScene* GetRendererSceneIfExists()
+{
+    return s_Scene;
+}
+
 void CreateRendererScene()
 {
     if (s_Scene == nullptr)
@@ -171,7 +176,9 @@ void RendererScene::RebuildIfRequested()
     m_RebuildRequested = false;
     ApplyDirtyBounds();
     ClearStaticPart();
-    // Without occlusion data (the runtime reports none) the scene has no static part and no query.
+    // The static part is built from the current scene settings' occlusion data. The runtime here
+    // loads no block as occlusion data (docs/limits.md), so no settings carry any: the scene keeps
+    // no static part and no query, and moving the data's renderers to the front cannot happen.
 }
 
 void RendererScene::MarkVisible(const NodeIndexList& staticVisible, const NodeIndexList& dynamicVisible)

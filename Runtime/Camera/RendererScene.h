@@ -94,9 +94,14 @@ private:
     size_t m_StaticCount = 0;
     int32_t m_AddRemoveLock = 0;
     bool m_RebuildRequested = false;
+
+public:
+    bool IsRebuildRequested() const { return m_RebuildRequested; }
 };
 
 /// The process's scene; made on first use or by the start-up hook, destroyed at shut-down.
 RendererScene& GetRendererScene();
+/// The scene, or null before it is made and after shut-down.
+RendererScene* GetRendererSceneIfExists();
 void CreateRendererScene();
 void DestroyRendererScene();

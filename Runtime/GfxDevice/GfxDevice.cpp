@@ -19,6 +19,7 @@ namespace {
 GfxDevice* s_Device = nullptr;
 GfxDeviceFactory s_Factory = nullptr;
 SystemMemoryQuery s_MemoryQuery = nullptr;
+GfxPlatformQueries s_PlatformQueries;
 GfxPresentCallback s_PresentCallback = nullptr;
 std::vector<PluginRenderEventFunction> s_PluginEvents;
 
@@ -534,6 +535,16 @@ void SetGfxDeviceFactory(GfxDeviceFactory factory)
 void SetSystemMemoryQuery(SystemMemoryQuery query)
 {
     s_MemoryQuery = query;
+}
+
+void SetGfxPlatformQueries(const GfxPlatformQueries& queries)
+{
+    s_PlatformQueries = queries;
+}
+
+const GfxPlatformQueries& GetGfxPlatformQueries()
+{
+    return s_PlatformQueries;
 }
 
 bool InitializeGfxDevice()

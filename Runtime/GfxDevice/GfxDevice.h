@@ -251,9 +251,14 @@ public:
     // Batching: many meshes drawn by one call. A static batch draws sub-mesh ranges of one
     // combined mesh's vertex buffer through one index list; a dynamic batch transforms small
     // meshes (or sprites) on the CPU into one chunk of the dynamic buffer. One batch at a time.
-    /// Batching is refused while this or IsRecording answers true.
-    bool IsBatchingSuspended() const { return m_BatchingSuspended; }
-    void SetBatchingSuspended(bool suspended) { m_BatchingSuspended = suspended; }
+    /// Whether the unit's texture-coordinate generation reads vertex positions or normals
+    /// (never while a GLSL program is active); the Any forms ask of every unit in use. The batch
+    /// renderer draws one by one while either Any form answers true, as pre-transformed vertices
+    /// would generate other coordinates.
+    virtual bool IsPositionRequiredForTexGen(int unit) const { return false; }
+    virtual bool IsNormalRequiredForTexGen(int unit) const { return false; }
+    virtual bool IsPositionRequiredForTexGenAny() const { return false; }
+    virtual bool IsNormalRequiredForTexGenAny() const { return false; }
     void BeginStaticBatching(const VertexChannelBindings& bindings, GfxPrimitiveType topology);
     /// Appends the sub-mesh range's indices; returns the number of meshes batched so far.
     int StaticBatchMesh(int firstVertex, int vertexCount, const IndexBufferData& indices, size_t firstByte,
@@ -340,6 +345,11 @@ public:
     /// Binds a program set and copies its parameter buffer.
     virtual void SetShadersThreadable(GpuProgram* const programs[], const GpuProgramParameters* const params[],
                                       const uint8_t* const paramsBuffer[]) = 0;
+    /// Builds on first use what the set's program needs to draw with the fog mode (on the GLES
+    /// devices the fog variant of its GLSL program, into the set's parameters of that mode); the
+    /// shader system calls it for a stage before SetShadersThreadable while those parameters are
+    /// not yet sorted.
+    virtual void UpdateShaderParameters(GpuProgramSet& programs, int fogMode) {}
 
     BuiltinShaderParams& GetBuiltinParamValues() { return m_BuiltinParams; }
     const BuiltinShaderParams& GetBuiltinParamValues() const { return m_BuiltinParams; }
@@ -383,7 +393,6 @@ protected:
     RenderSurfaceBase* m_BackBufferColor = nullptr;
     RenderSurfaceBase* m_BackBufferDepth = nullptr;
     VBO* m_VBOList = nullptr;
-    bool m_BatchingSuspended = false;
     /// The batch being collected; made on first use, freed with the device.
     struct GfxBatchState* m_Batch = nullptr;
     /// One queued skin job: the record (its output in the mapped stream) and its buffer.
@@ -472,6 +481,16 @@ void SetGfxDeviceFactory(GfxDeviceFactory factory);
 /// The physical memory in MB (0 when unknown) for the capabilities; answered by the shell.
 typedef int (*SystemMemoryQuery)();
 void SetSystemMemoryQuery(SystemMemoryQuery query);
+/// What the capability probe asks the platform for its driver quirks; answered by the shell.
+/// Without them the device generation counts as unknown and no system version as in range.
+struct GfxPlatformQueries {
+    /// The device model's generation number; 0 when unknown.
+    int (*deviceGeneration)() = nullptr;
+    /// Whether the system version is at or above `low` and below `high`, part by part.
+    bool (*systemVersionInRange)(const char* low, const char* high) = nullptr;
+};
+void SetGfxPlatformQueries(const GfxPlatformQueries& queries);
+const GfxPlatformQueries& GetGfxPlatformQueries();
 /// Calls the factory, stores the device (also null), completes the capabilities and returns
 /// whether a device was made.
 bool InitializeGfxDevice();

@@ -224,9 +224,12 @@ struct GfxVertexLight {
     int32_t type = 0;
 };
 
+/// Fog modes as shaders, the render settings and the device name them.
+enum FogMode : int32_t { kFogDisabled = 0, kFogLinear = 1, kFogExp = 2, kFogExp2 = 3, kFogModeCount = 4 };
+
 struct FogParams {
-    /// 0 off, 1 linear, 2 exponential, 3 exponential squared; -1 after InvalidateState.
-    int32_t mode = 0;
+    /// A `FogMode`; -1 after InvalidateState.
+    int32_t mode = kFogDisabled;
     ColorRGBA color;
     float start = 0.0f;
     float end = 0.0f;

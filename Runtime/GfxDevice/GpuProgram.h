@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Runtime/Core/Strings/EngineString.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/VertexChannelBindings.h"
 
@@ -51,8 +52,28 @@ struct GpuProgramCreateInfo {
     VertexChannelBindings channels;
     /// The caller's collection of ordinary property names, or null.
     PropertyNamesSet* names = nullptr;
+    /// The program needs a parameter list of its own for each fog mode (its fog variants are
+    /// linked programs with uniform locations of their own).
+    bool paramsPerFogMode = false;
 
     void AddError(const EngineString& message, int line = 0);
+};
+
+class GpuProgram;
+
+/// A compiled program as the shader system keeps it for the device: the program, a parameter
+/// list per fog mode (all four the same list unless creation asked for one per mode) and what
+/// its creation handed back.
+struct GpuProgramSet {
+    GpuProgram* program = nullptr;
+    GpuProgramParameters* params[kFogModeCount] = {};
+    GpuProgramCreateInfo* createInfo = nullptr;
+
+    /// The list of the fog mode; that of mode 0 for a negative or unknown mode.
+    GpuProgramParameters& GetParams(int fogMode) const
+    {
+        return *params[fogMode > 0 && fogMode < kFogModeCount ? fogMode : 0];
+    }
 };
 
 class GpuProgram {

@@ -34,6 +34,16 @@ public:
     const DeviceBlendState* GetCurrentBlendState() const { return m_BlendState; }
     const DeviceDepthState* GetCurrentDepthState() const { return m_DepthState; }
     int GetLiveSurfaceCount() const { return m_LiveSurfaces; }
+    /// What the tex-gen queries answer for every unit.
+    void SetTexGenRequirements(bool positions, bool normals)
+    {
+        m_TexGenPositions = positions;
+        m_TexGenNormals = normals;
+    }
+    bool IsPositionRequiredForTexGen(int) const override { return m_TexGenPositions; }
+    bool IsNormalRequiredForTexGen(int) const override { return m_TexGenNormals; }
+    bool IsPositionRequiredForTexGenAny() const override { return m_TexGenPositions; }
+    bool IsNormalRequiredForTexGenAny() const override { return m_TexGenNormals; }
 
     void InvalidateState() override;
     void Clear(uint32_t clearFlags, const float color[4], float depth, int stencil) override;
@@ -114,4 +124,6 @@ private:
     std::vector<ImmediateVertexRecord> m_ImmediateVertices;
     std::vector<ImmediateVertexRecord> m_DrawnVertices;
     float m_ClearColor[4] = {0, 0, 0, 1};
+    bool m_TexGenPositions = false;
+    bool m_TexGenNormals = false;
 };

@@ -21,6 +21,8 @@ struct PropertyNameTable {
     std::vector<const std::string*> ordinaryNames;
 };
 
+// The table is locked although the shader system asks for names on the main thread: a name asked
+// for from a worker (a job reading a material) must not meet a half-made entry.
 Mutex& TableLock()
 {
     static Mutex* s_Lock = new Mutex();

@@ -26,6 +26,8 @@ bool DecodeCompressedImage(int format, int width, int height, const uint8_t* src
         DecodeATCImage(format, width, height, src, dstWidth, dstHeight, dst);
     else if (format == kTexFormatETC1_RGB)
         DecodeETC2Image(kTexFormatETC2_RGB, width, height, src, dstWidth, dstHeight, dst);
+    else if (format >= kTexFormatEAC_R && format <= kTexFormatEAC_RG_SIGNED)
+        DecodeEACImage(format, width, height, src, dstWidth, dstHeight, dst);
     else if (format >= kTexFormatETC2_RGB && format <= kTexFormatETC2_RGBA8)
         DecodeETC2Image(format, width, height, src, dstWidth, dstHeight, dst);
     else

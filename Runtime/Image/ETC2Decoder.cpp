@@ -1,4 +1,5 @@
-// ETC2 and EAC block decoding. Colour blocks are big-endian 64-bit values; pixel index bits
+// ETC2 and EAC block decoding (the EAC alpha blocks of ETC2_RGBA8 and the one- and two-channel
+// 11-bit EAC formats). Colour blocks are big-endian 64-bit values; pixel index bits
 // sit in the low 32 bits, least significant bits of the indices first.
 #include "Runtime/Image/ETC2Decoder.h"
 
@@ -183,6 +184,61 @@ void DecodeEACAlphaBlock(const uint8_t* b, BlockTexels& texels)
         int index = int((bits >> (45 - 3 * texel)) & 7u);
         texels.rgba[texel][3] = Clamp255(base + multiplier * table[index]);
     }
+}
+
+namespace {
+const int kEACUnsignedMax = 2047;
+const int kEACSignedMax = 1023;
+const int kEACBaseScale = 8;
+
+/// An 11-bit EAC channel block into one byte channel of the texels. The alpha block's layout, with
+/// an 11-bit result: base x 8 (+ 4 when unsigned) + modifier x multiplier x 8, a multiplier of 0
+/// counting as 1/8. Signed values cover -1..1; like the device's conversion of a signed value into
+/// an unsigned byte (a draw into an RGBA8 target, a read-back), the negative half becomes 0.
+void DecodeEACChannelBlock(const uint8_t* b, bool isSigned, int channel, BlockTexels& texels)
+{
+    int base = isSigned ? int(int8_t(b[0])) : int(b[0]);
+    // -128 is outside the signed range the format defines.
+    if (isSigned && base == -128)
+        base = -127;
+    const int multiplier = b[1] >> 4;
+    const int* table = kEACModifiers[b[1] & 0xF];
+    uint64_t bits = 0;
+    for (int i = 2; i < 8; ++i)
+        bits = (bits << 8) | b[i];
+    for (int texel = 0; texel < kBlockTexels; ++texel) {
+        const int index = int((bits >> (45 - 3 * texel)) & 7u);
+        const int modifier = multiplier == 0 ? table[index] : table[index] * multiplier * kEACBaseScale;
+        int value;
+        int maximum;
+        if (isSigned) {
+            maximum = kEACSignedMax;
+            value = std::min(std::max(base * kEACBaseScale + modifier, -kEACSignedMax), kEACSignedMax);
+        } else {
+            maximum = kEACUnsignedMax;
+            value = std::min(std::max(base * kEACBaseScale + kEACBaseScale / 2 + modifier, 0), kEACUnsignedMax);
+        }
+        texels.rgba[texel][channel] = uint8_t((std::max(value, 0) * 255 + maximum / 2) / maximum);
+    }
+}
+}
+
+void DecodeEACImage(int format, int width, int height, const uint8_t* src, int dstWidth, int dstHeight, uint8_t* dst)
+{
+    const bool twoChannels = format == kTexFormatEAC_RG || format == kTexFormatEAC_RG_SIGNED;
+    const bool isSigned = format == kTexFormatEAC_R_SIGNED || format == kTexFormatEAC_RG_SIGNED;
+    const int blockBytes = twoChannels ? 2 * kETCBlockBytes : kETCBlockBytes;
+    DecodeBlockImage(width, height, blockBytes, true, src, dstWidth, dstHeight, dst,
+                     [twoChannels, isSigned](const uint8_t* block, BlockTexels& texels) {
+                         // Sampled as red (and green), blue 0 and alpha 1.
+                         for (int texel = 0; texel < kBlockTexels; ++texel) {
+                             texels.rgba[texel][1] = texels.rgba[texel][2] = 0;
+                             texels.rgba[texel][3] = kOpaque;
+                         }
+                         DecodeEACChannelBlock(block, isSigned, 0, texels);
+                         if (twoChannels)
+                             DecodeEACChannelBlock(block + kETCBlockBytes, isSigned, 1, texels);
+                     });
 }
 
 void DecodeETC2Image(int format, int width, int height, const uint8_t* src, int dstWidth, int dstHeight, uint8_t* dst)

@@ -46,14 +46,11 @@ int CompressedBlockBytes(int format)
     }
 }
 
-// Clips one axis of a rectangle to [0, size]: a part before 0 is cut off.
+// Clips one axis of a rectangle to [0, size]: a start before 0 moves to 0 without shortening the
+// rectangle, and the end is cut at size.
 void ClipAxis(int start, int length, int size, int& outStart, int& outLength)
 {
-    if (start < 0) {
-        length += start;
-        start = 0;
-    }
-    outStart = std::min(start, size);
+    outStart = std::min(std::max(start, 0), size);
     outLength = std::max(std::min(int64_t(outStart) + std::max(length, 0), int64_t(size)) - outStart, int64_t(0));
 }
 

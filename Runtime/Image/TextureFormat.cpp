@@ -107,7 +107,7 @@ bool IsSoftwareDecodedFormat(int format)
 {
     return (format >= kTexFormatDXT1 && format <= kTexFormatDXT5) ||
            (format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatATC_RGBA) ||
-           (format >= kTexFormatETC2_RGB && format <= kTexFormatETC2_RGBA8);
+           (format >= kTexFormatEAC_R && format <= kTexFormatETC2_RGBA8);
 }
 
 const char* GetCompressionTypeString(int format)

@@ -70,7 +70,7 @@ int GetMinimumMipHeight(int format);
 
 /// Plain formats with a channel layout (1-8, 13, 14): the only ones image views keep pixels for.
 bool HasPixelLayout(int format);
-/// Formats the software decoders turn into RGBA32 (DXT, PVRTC, ETC1, ATC and ETC2).
+/// Formats the software decoders turn into RGBA32 (DXT, PVRTC, ETC1, ATC, EAC and ETC2).
 bool IsSoftwareDecodedFormat(int format);
 /// "DXT", "PVRTC", "ETC1", "ATC", "EAC", "ETC2" or "UNKNOWN", for messages.
 const char* GetCompressionTypeString(int format);

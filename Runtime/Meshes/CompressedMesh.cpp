@@ -263,7 +263,8 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
         channels |= kShaderChannelTexCoord1Mask;
     if (!m_Tangents.IsEmpty())
         channels |= kShaderChannelTangentMask;
-    // Decoded values are floats; the after-load step converts them to the device's formats.
+    // Decoded values are floats, written into full-precision channels (the mesh's own compressed
+    // formats could not hold them); the after-load step lays them out in the mesh's formats.
     VertexData& vertices = mesh.m_VertexData;
     vertices.Resize(n, channels, mesh.GetStreamLayout(), kFullPrecisionChannelFormats);
 

@@ -8,7 +8,8 @@
 #include <mutex>
 
 #include "Runtime/Core/Strings/FormatString.h"
-#include "Runtime/Meshes/MeshDeviceInterface.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Meshes/MeshIDAllocator.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/EngineMessages.h"
@@ -19,7 +20,7 @@ IMPLEMENT_OBJECT_SERIALIZE(Mesh)
 namespace {
 
 const float kMinimumNormalLength = 1e-5f;
-/// Per-vertex boxes live on the stack below this many bytes.
+/// Each of the two per-vertex box arrays lives on the stack below this many bytes.
 const size_t kStackBoxBytes = 2000;
 
 AABB BoxFromMinMax(const Vector3f& minimum, const Vector3f& maximum)
@@ -55,9 +56,7 @@ Mesh::~Mesh()
 bool Mesh::CleanupBeforeDelete()
 {
     WaitForPendingFence();
-    // The users learn which mesh goes: a user of several meshes clears only this one.
-    MessageData deleted(kMeshClassID, this);
-    m_ObjectUsers.SendMessage(kOnDidModifyMeshDelete, deleted);
+    NotifyObjectUsers(kOnDidModifyMeshDelete);
     NotifyIntermediateUsers(kMeshIntermediateDeleted);
     m_IntermediateUsers.clear();
     m_CollisionCache.Release();
@@ -74,8 +73,7 @@ const StreamLayout& Mesh::GetStreamLayout() const
 
 const ChannelFormatTable& Mesh::GetChannelFormats() const
 {
-    const MeshDeviceInterface* device = GetMeshDeviceInterface();
-    const bool halfFloats = device != nullptr && device->SupportsHalfFloatVertices();
+    const bool halfFloats = GetGraphicsCaps().hasVertexHalfFloat;
     if (halfFloats && m_StreamCompression == 2)
         return kCompressedLevel2ChannelFormats;
     if (halfFloats && m_StreamCompression == 1)
@@ -363,13 +361,22 @@ void Mesh::SetChannelsDirty(uint32_t vertexChannels, bool indicesChanged)
         m_VerticesDirty = true;
     if (indicesChanged)
         m_IndicesDirty = true;
+    // Only a change of shape outdates the physics meshes: colours or uvs a script animates keep
+    // the shared ones in use.
     if ((vertexChannels & kShaderChannelVertexMask) || indicesChanged)
+    {
+        m_CollisionCache.MarkStale();
         m_CachedBonesAABB.clear();
-    m_CollisionCache.MarkStale();
+    }
     NotifyObjectUsers(kOnDidModifyMesh);
 }
 
-void Mesh::NotifyObjectUsers(const MessageIdentifier& message) { m_ObjectUsers.SendMessage(message); }
+void Mesh::NotifyObjectUsers(const MessageIdentifier& message)
+{
+    // A user of several meshes learns which one changed.
+    MessageData data(kMeshClassID, this);
+    m_ObjectUsers.SendMessage(message, data);
+}
 
 void Mesh::NotifyIntermediateUsers(MeshIntermediateNotification kind)
 {
@@ -409,7 +416,7 @@ void Mesh::WaitForPendingFence()
 {
     if (!m_HasFence)
         return;
-    if (MeshDeviceInterface* device = GetMeshDeviceInterface())
+    if (GfxDevice* device = GetGfxDevice())
         device->WaitForFence(m_CurrentFence);
     m_HasFence = false;
 }
@@ -530,13 +537,13 @@ const dynamic_array<MinMaxAABB>& Mesh::GetCachedBonesAABB()
     }
 
     const size_t bytes = n * sizeof(Vector3f) + 15;
-    Vector3f stackLow[kStackBoxBytes / sizeof(Vector3f) / 2];
-    Vector3f stackHigh[kStackBoxBytes / sizeof(Vector3f) / 2];
+    Vector3f stackLow[kStackBoxBytes / sizeof(Vector3f)];
+    Vector3f stackHigh[kStackBoxBytes / sizeof(Vector3f)];
     dynamic_array<Vector3f> heapLow(kMemTempAlloc);
     dynamic_array<Vector3f> heapHigh(kMemTempAlloc);
     Vector3f* low = stackLow;
     Vector3f* high = stackHigh;
-    if (bytes >= kStackBoxBytes / 2)
+    if (bytes >= kStackBoxBytes)
     {
         heapLow.resize_uninitialized(n);
         heapHigh.resize_uninitialized(n);
@@ -570,6 +577,8 @@ void Mesh::SetBoneWeights(const BoneInfluence* influences, uint32_t count)
 
 void Mesh::SetBindPoses(const Matrix4x4f* matrices, uint32_t count)
 {
+    // A skin job reads the bind poses too, and the per-bone boxes lie in bind-pose space: new
+    // poses of the same count would otherwise keep the old boxes.
     WaitForPendingFence();
     m_BindPose.assign(matrices, matrices + count);
     m_CachedBonesAABB.clear();
@@ -577,6 +586,8 @@ void Mesh::SetBindPoses(const Matrix4x4f* matrices, uint32_t count)
 
 void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix)
 {
+    // A resize that changes nothing waits for no fence, and every channel is written below.
+    WaitForPendingFence();
     const uint32_t n = source.GetVertexCount();
     const uint32_t channels = source.GetAvailableChannels();
     m_Skin = source.m_Skin;

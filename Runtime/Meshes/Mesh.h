@@ -78,6 +78,8 @@ public:
 
     int GetClassID() const override { return kClassID; }
     static int GetClassIDStatic() { return kClassID; }
+    /// Answers as a texture does: a mesh is such an asset too.
+    bool IsTexture() const override { return true; }
     /// Tells the users the mesh goes away ("OnDidModifyMeshDelete", intermediate users deleted),
     /// releases the collision meshes and the device buffer and gives the mesh number back.
     bool CleanupBeforeDelete() override;
@@ -312,7 +314,8 @@ private:
     VBO* m_VBO = nullptr;
     uint32_t m_VBOChannels = 0;
     bool m_IsDynamic = false;
-    /// Handed to the buffer at creation; the devices do not read it.
+    /// The creation flag text meshes would hand their buffer; no device here reads one, so the
+    /// buffer is not given it.
     uint8_t m_VBOFlag = 0;
     uint32_t m_MeshID = 0;
     int32_t m_OwnerInstanceID = 0;
@@ -328,6 +331,8 @@ void Mesh::Transfer(TransferFunction& transfer)
         return;
     else
     {
+        // Colours have one byte order on both devices: neither side of a transfer passes over
+        // them for the device order, and the device-order flag stays as it is.
         if (m_SubMeshBoundsPending.load(std::memory_order_acquire))
             UpdatePendingSubMeshBounds();
         transfer.Transfer(m_SubMeshes, "m_SubMeshes");

@@ -1,32 +1,38 @@
+// The process-wide free list of mesh numbers, made by a start-up callback and freed at shut-down.
 #include "Runtime/Meshes/MeshIDAllocator.h"
 
-#include <vector>
+#include "Runtime/Core/Containers/IndexFreeList.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Core/Startup/RuntimeInitialize.h"
 
 namespace {
-struct MeshIDAllocator {
-    std::vector<uint32_t> freeIDs;
-    uint32_t nextUnused = 1;
-};
+IndexFreeList* g_MeshIDs = nullptr;
 
-MeshIDAllocator& GetAllocator()
+void CreateMeshIDList()
 {
-    static MeshIDAllocator allocator;
-    return allocator;
+    if (g_MeshIDs == nullptr)
+        g_MeshIDs = ORVEL_NEW(IndexFreeList, kMemGeometry)();
+}
+
+void DestroyMeshIDList()
+{
+    ORVEL_DELETE(g_MeshIDs, kMemGeometry);
+    g_MeshIDs = nullptr;
 }
 }
+
+ORVEL_RUNTIME_CALLBACKS(MeshIDList, CreateMeshIDList, DestroyMeshIDList, 0);
 
 uint32_t AllocateMeshID()
 {
-    MeshIDAllocator& allocator = GetAllocator();
-    if (allocator.freeIDs.empty())
-        return allocator.nextUnused++;
-    const uint32_t id = allocator.freeIDs.back();
-    allocator.freeIDs.pop_back();
-    return id;
+    // Meshes made outside a started runtime (tools, tests) take their numbers from a list made then.
+    CreateMeshIDList();
+    return uint32_t(g_MeshIDs->Allocate());
 }
 
 void FreeMeshID(uint32_t id)
 {
-    if (id != 0)
-        GetAllocator().freeIDs.push_back(id);
+    // A mesh outliving the shut-down has nothing to give its number back to.
+    if (id != 0 && g_MeshIDs != nullptr)
+        g_MeshIDs->Free(int32_t(id));
 }

@@ -67,6 +67,9 @@ const float* FloatAt(const void* data, int chunk, int chunkStride, int item)
 void PackedFloatVector::PackFloats(const void* data, int itemsPerChunk, int chunkStride, int chunkCount, int bitSize,
                                    bool adjust)
 {
+    if (chunkCount < 0 || itemsPerChunk < 0)
+        chunkCount = itemsPerChunk = 0;
+    // Without values the start stays +infinity and the range -infinity, as the scan leaves them.
     float minimum = std::numeric_limits<float>::infinity();
     float maximum = -std::numeric_limits<float>::infinity();
     for (int chunk = 0; chunk < chunkCount; ++chunk)
@@ -77,29 +80,27 @@ void PackedFloatVector::PackFloats(const void* data, int itemsPerChunk, int chun
             minimum = value < minimum ? value : minimum;
             maximum = value > maximum ? value : maximum;
         }
-    const bool empty = chunkCount <= 0 || itemsPerChunk <= 0;
-    m_Range = empty ? 0.0f : maximum - minimum;
-    m_Start = empty ? 0.0f : minimum;
+    m_Range = maximum - minimum;
+    m_Start = minimum;
 
     if (adjust)
     {
         const float log = std::log2(m_Range);
         if (std::isfinite(log))
             bitSize += int(std::ceil(log));
+        // A range of 0 or below 2^-(base - 1) would leave no bits: keep one.
         if (bitSize < 1)
             bitSize = 1;
     }
-    if (bitSize > kMaxPackedBitSize)
-        bitSize = kMaxPackedBitSize;
-    if (bitSize < 0)
-        bitSize = 0;
+    bitSize = bitSize < 0 ? 0 : (bitSize > kMaxPackedBitSize ? kMaxPackedBitSize : bitSize);
     m_BitSize = uint8_t(bitSize);
-    m_NumItems = empty ? 0 : uint32_t(itemsPerChunk) * uint32_t(chunkCount);
+    m_NumItems = uint32_t(itemsPerChunk) * uint32_t(chunkCount);
     m_Data.assign(size_t(ByteCountFor(m_NumItems, m_BitSize)), 0);
     if (m_BitSize == 0 || m_NumItems == 0)
         return;
 
-    const double maxQuantised = double(MaxQuantised(m_BitSize));
+    // In single precision; 2^32 - 1 does not fit a float, so 32-bit values saturate there.
+    const float maxQuantised = float(MaxQuantised(m_BitSize));
     const float inverseRange = 1.0f / m_Range;
     BitWriter writer(m_Data);
     for (int chunk = 0; chunk < chunkCount; ++chunk)
@@ -111,39 +112,9 @@ void PackedFloatVector::PackFloats(const void* data, int itemsPerChunk, int chun
             if (std::isnan(x))
                 x = 0.0f;
             x = x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
-            writer.Write(uint32_t(double(x) * maxQuantised), m_BitSize);
+            const float quantised = x * maxQuantised;
+            writer.Write(quantised >= 4294967295.0f ? 0xFFFFFFFFu : uint32_t(quantised), m_BitSize);
         }
-}
-
-void PackedFloatVector::PackFloatsUnadjusted(const float* values, uint32_t count, int bitSize)
-{
-    float minimum = std::numeric_limits<float>::infinity();
-    float maximum = -std::numeric_limits<float>::infinity();
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        minimum = values[i] < minimum ? values[i] : minimum;
-        maximum = values[i] > maximum ? values[i] : maximum;
-    }
-    m_Start = minimum;
-    m_Range = maximum - minimum;
-    bitSize = bitSize < 0 ? 0 : (bitSize > kMaxPackedBitSize ? kMaxPackedBitSize : bitSize);
-    m_BitSize = uint8_t(bitSize);
-    m_NumItems = count;
-    m_Data.assign(size_t(ByteCountFor(m_NumItems, m_BitSize)), 0);
-    if (m_BitSize == 0 || m_NumItems == 0)
-        return;
-    const float maxQuantised = float(MaxQuantised(m_BitSize));
-    const float inverseRange = 1.0f / m_Range;
-    BitWriter writer(m_Data);
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        float x = m_Range == 0.0f ? 0.0f : (values[i] - m_Start) * inverseRange;
-        if (std::isnan(x))
-            x = 0.0f;
-        x = x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
-        const float quantised = maxQuantised * x;
-        writer.Write(quantised >= 4294967295.0f ? 0xFFFFFFFFu : uint32_t(quantised), m_BitSize);
-    }
 }
 
 bool PackedFloatVector::IsValid() const
@@ -281,6 +252,8 @@ bool PackedQuatVector::UnpackQuats(std::vector<Quaternionf>& quaternions) const
             components[i] = float(double(quantised) / (double(MaxQuantised(bits)) * 0.5) - 1.0);
             sum += components[i] * components[i];
         }
+        // The three stored components may square to a little more than 1 after quantisation:
+        // the square root of the negative rest would make the whole rotation NaN.
         const float rest = 1.0f - sum;
         components[largest] = std::sqrt(rest > 0.0f ? rest : 0.0f);
         if (flags & kQuatNegativeFlag)

@@ -15,13 +15,10 @@ enum { kMaxPackedBitSize = 32, kPackedQuatBits = 32 };
 class PackedFloatVector {
 public:
     /// Quantises itemsPerChunk floats at the start of each of chunkCount chunks spaced chunkStride
-    /// bytes apart. With adjust the bit size grows by ceil(log2(range)) (at least 1 bit remains).
+    /// bytes apart, in single precision: trunc((2^b - 1) * clamp((v - start) * (1 / range), 0, 1)),
+    /// a NaN giving 0. With adjust the bit size grows by ceil(log2(range)) (at least 1 bit remains).
+    /// Without values the start stays +infinity and the range -infinity, as the scan leaves them.
     void PackFloats(const void* data, int itemsPerChunk, int chunkStride, int chunkCount, int bitSize, bool adjust);
-    /// Quantises `count` floats with exactly `bitSize` bits (at most 32) against their smallest
-    /// value and range, in single precision: trunc((2^b - 1) * clamp((v - start) * (1 / range), 0,
-    /// 1)). A range of 0 stores zeros; without values the start stays +infinity and the range
-    /// -infinity, as the scan leaves them. The animation curves' slopes are packed this way.
-    void PackFloatsUnadjusted(const float* values, uint32_t count, int bitSize);
     /// Writes itemsPerChunk values into each chunk, starting at item firstItem; chunkCount -1 means
     /// every remaining chunk. False (nothing written) when the stream is damaged or too short.
     bool UnpackFloats(void* data, int itemsPerChunk, int chunkStride, uint32_t firstItem, int chunkCount) const;

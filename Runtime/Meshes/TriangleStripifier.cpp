@@ -114,13 +114,17 @@ void TriangleStripifier::TrackStrip(uint32_t triangle, int rotation, std::vector
         m_Taken[tracked] = 0;
     if (!reversed)
         return;
-    if (strip.size() % 2 == 1) {
-        std::reverse(strip.begin(), strip.end());
-        std::reverse(triangles.begin(), triangles.end());
-    } else {
-        // One leading duplicate shifts every triangle to the other parity.
-        strip.insert(strip.begin(), strip.front());
+    // The first triangle runs against its winding. A strip of one or two triangles swaps its
+    // second and third vertices; a longer one is reversed, and when that leaves the parity wrong
+    // (an even length), one leading duplicate shifts every triangle to the other parity.
+    if (strip.size() <= 4) {
+        std::swap(strip[1], strip[2]);
+        return;
     }
+    std::reverse(strip.begin(), strip.end());
+    std::reverse(triangles.begin(), triangles.end());
+    if (strip.size() % 2 == 0)
+        strip.insert(strip.begin(), strip.front());
 }
 
 bool TriangleStripifier::Build(const uint32_t* indices, int triangleCount)
@@ -146,9 +150,8 @@ bool TriangleStripifier::Build(const uint32_t* indices, int triangleCount)
         bestStrip.clear();
         for (int rotation = 0; rotation < 3; ++rotation) {
             TrackStrip(triangle, rotation, strip, triangles);
-            // Most triangles first; of those, the fewest vertices; of those, the first.
-            const bool better = bestStrip.empty() || triangles.size() > bestTriangles.size() ||
-                                (triangles.size() == bestTriangles.size() && strip.size() < bestStrip.size());
+            // The longest (the most triangles) of the three; the first of equal ones.
+            const bool better = bestStrip.empty() || triangles.size() > bestTriangles.size();
             if (better) {
                 bestStrip.swap(strip);
                 bestTriangles.swap(triangles);

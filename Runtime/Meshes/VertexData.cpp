@@ -535,6 +535,8 @@ void CopyVertexChannels(uint32_t vertexCount, uint32_t channelMask, const Channe
         uint8_t* dst = dstData + toStream.offset + to.offset;
         if (from.format == to.format)
         {
+            // The smaller of the two dimensions: a source wider than its destination would run
+            // into the destination's next channel.
             const int bytes = GetVertexFormatSize(from.format) *
                               (from.dimension < to.dimension ? from.dimension : to.dimension);
             CopyChannelSameFormat(vertexCount, bytes, src, fromStream.stride, dst, toStream.stride);

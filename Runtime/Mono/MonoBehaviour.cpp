@@ -14,6 +14,7 @@
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptAudioFilterModule.h"
 #include "Runtime/Mono/ScriptComponentBridge.h"
+#include "Runtime/Mono/ScriptRenderingModule.h"
 #include "Runtime/Mono/ScriptingArguments.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -520,6 +521,35 @@ void MonoBehaviour::CallUpdatePass(int slot)
         CallMethod(method);
 }
 
+void MonoBehaviour::CallRenderObject()
+{
+    CallUpdatePass(kRenderObjectSlot);
+}
+
+void MonoBehaviour::RenderImageFilter(Object* source, Object* destination)
+{
+    if (GetInstance() == nullptr)
+        return;
+    EnsureStarted();
+    ScriptingMethodPtr method = GetMethod(kRenderImageSlot);
+    if (method == nullptr || !IsInstanceAlive())
+        return;
+    ScriptingInvocation invocation(method);
+    invocation.object = GetInstance();
+    invocation.context = GetInstanceID();
+    invocation.logException = true;
+    invocation.arguments.AddObject(GetScriptingWrapperForObject(source));
+    invocation.arguments.AddObject(GetScriptingWrapperForObject(destination));
+    ScriptingExceptionPtr exception = nullptr;
+    invocation.Invoke(&exception);
+}
+
+bool MonoBehaviour::RenderImageMethodHasAttribute(ScriptingClassPtr attribute) const
+{
+    ScriptingMethodPtr method = GetMethod(kRenderImageSlot);
+    return method != nullptr && attribute != nullptr && ScriptingMethodHasAttribute(method->method, attribute);
+}
+
 void MonoBehaviour::Update() { CallUpdatePass(kUpdateSlot); }
 void MonoBehaviour::LateUpdate() { CallUpdatePass(kLateUpdateSlot); }
 void MonoBehaviour::FixedUpdate() { CallUpdatePass(kFixedUpdateSlot); }
@@ -586,6 +616,9 @@ void MonoBehaviour::AddToManager()
         if (GetMethod(kLateUpdateSlot) != nullptr)
             GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
     }
+    IScriptRenderingModule* rendering = GetScriptRenderingModule();
+    if (GetMethod(kRenderObjectSlot) != nullptr && rendering != nullptr)
+        rendering->AddRenderObject(*this);
     if (GetMethod(kGUISlot) != nullptr)
         if (GUIManager* gui = GetGUIManagerPtr())
             gui->AddGUIListener(*this);
@@ -601,6 +634,12 @@ void MonoBehaviour::AddToManager()
         if (!IsInstanceAlive() || !GetEnabled())
             return;
     }
+    if (GetMethod(kRenderImageSlot) != nullptr && rendering != nullptr)
+    {
+        const CommonScriptingClasses& classes = GetScriptingManager().GetCommonClasses();
+        rendering->AddImageFilter(*this, RenderImageMethodHasAttribute(classes.imageEffectTransformsToLDR),
+                                  RenderImageMethodHasAttribute(classes.imageEffectOpaque));
+    }
     SetAudioFilterBypass(false);
 }
 
@@ -610,8 +649,13 @@ void MonoBehaviour::RemoveFromManager()
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
     GetGUIListenerNode().RemoveFromList();
+    IScriptRenderingModule* rendering = GetScriptRenderingModule();
+    if (rendering != nullptr)
+        rendering->RemoveRenderObject(*this);
     if (GetInstance() == nullptr)
         return;
+    if (GetMethod(kRenderImageSlot) != nullptr && rendering != nullptr)
+        rendering->RemoveImageFilter(*this);
     if (IsInstanceAlive() && m_DidAwake && GetMethod(kOnDisableSlot) != nullptr)
         CallMethod(GetMethod(kOnDisableSlot));
     if (IsInstanceAlive() && m_DidAwake && GetMethod(kOnDisableInternalSlot) != nullptr)

@@ -97,6 +97,12 @@ public:
     /// False at once without instance or "OnGUI"; an exception ends the call through
     /// "EndGUIFromException" and gives false.
     bool DoGUI(int layoutMode, int skinMode) override;
+    /// "OnRenderObject", called by the render manager once per rendered camera: "Start" is made
+    /// sure of first; nothing without an instance or on an inactive game object.
+    void CallRenderObject();
+    /// The image effect of the camera: "Start" is made sure of, then "OnRenderImage" with the
+    /// wrappers of the two render textures (null destination: the back buffer).
+    void RenderImageFilter(Object* source, Object* destination);
     GUIControlIDList& GetGUIControlIDList() override;
     bool IsDestroying() const { return m_IsDestroying != 0; }
     bool DidAwake() const { return m_DidAwake != 0; }
@@ -131,6 +137,7 @@ private:
     /// "Main" then "Start", once.
     void EnsureStarted();
     void CallUpdatePass(int slot);
+    bool RenderImageMethodHasAttribute(ScriptingClassPtr attribute) const;
     /// A parameterless call with exception logging; false when it threw or was refused.
     bool CallMethod(ScriptingMethodPtr method);
     void WarnMissingScript();

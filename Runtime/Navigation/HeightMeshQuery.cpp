@@ -6,6 +6,7 @@
 #include "Runtime/Navigation/Core/NavGeometry.h"
 #include "Runtime/Navigation/Core/NavMeshSpatial.h"
 #include "Runtime/Navigation/NavigationHost.h"
+#include "Runtime/Objects/Object.h"
 
 namespace {
 
@@ -17,6 +18,14 @@ void keepNearest(float candidate, float targetY, bool& found, float& best)
         found = true;
     }
 }
+
+/// Holds the object lock for its scope.
+struct ObjectLockScope {
+    ObjectLockScope() { LockObjectMap(); }
+    ~ObjectLockScope() { UnlockObjectMap(); }
+    ObjectLockScope(const ObjectLockScope&) = delete;
+    ObjectLockScope& operator=(const ObjectLockScope&) = delete;
+};
 
 }  // namespace
 
@@ -42,8 +51,12 @@ NavStatus HeightMeshQuery::sampleHeight(const dtMeshTile* tile, const NavMeshPol
     bool terrainFound = false;
     float terrainHeight = 0.0f;
     const NavigationHost& host = GetNavigationHost();
-    if (host.terrainHeight != nullptr && m_Heightmaps != nullptr) {
+    if (host.terrainHeight != nullptr && m_Heightmaps != nullptr && !m_Heightmaps->empty()) {
         const Vector3f point(raised[0], raised[1], raised[2]);
+        // The crowd's jobs ask too, while the main thread waits for them but the preload thread may
+        // be destroying unused assets: deletion takes the object lock, so the terrain data is
+        // looked up and read under it.
+        ObjectLockScope lock;
         for (const HeightmapData& heightmap : *m_Heightmaps) {
             float height;
             if (host.terrainHeight(heightmap.terrainData.GetInstanceID(), heightmap.position, point, height))

@@ -20,7 +20,8 @@ struct NavigationHost {
     /// The time manager's frame delta time in seconds (0 without one).
     float (*deltaTime)() = nullptr;
     /// The height of the terrain whose data object has the instance ID, placed at terrainPosition,
-    /// under the point; false when there is no terrain manager or the terrain cannot answer.
+    /// under the point; false when there is no terrain manager or the terrain cannot answer. Called
+    /// with the object lock held, from the crowd's jobs too.
     bool (*terrainHeight)(int32_t terrainDataInstanceID, const Vector3f& terrainPosition, const Vector3f& point,
                           float& outHeight) = nullptr;
     /// The game object's renderer bounds in its transform's local space; false without them.

@@ -9,6 +9,7 @@
 #include "Runtime/Networking/WebDownloadLimits.h"
 
 #include <lzma.h>
+#include <openssl/evp.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -224,6 +225,21 @@ uint32_t CRC32Update(uint32_t crc, const void* bytes, size_t count)
 uint32_t CRC32End(uint32_t crc)
 {
     return ~crc;
+}
+
+std::string SHA1HexDigest(const void* bytes, size_t count)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(bytes, count, digest, &length, EVP_sha1(), nullptr) != 1)
+        return std::string();
+    static const char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned int i = 0; i < length; ++i) {
+        text += kHex[digest[i] >> 4];
+        text += kHex[digest[i] & 15];
+    }
+    return text;
 }
 
 FileStreamBlocks::~FileStreamBlocks()

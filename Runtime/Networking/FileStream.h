@@ -94,6 +94,10 @@ uint32_t CRC32Begin();
 uint32_t CRC32Update(uint32_t crc, const void* bytes, size_t count);
 uint32_t CRC32End(uint32_t crc);
 
+/// The SHA-1 digest of the bytes as 40 lower-case hexadecimal characters; empty when it cannot
+/// be computed. The bundle disk cache names its folders with it.
+std::string SHA1HexDigest(const void* bytes, size_t count);
+
 /// An array of blocks of kFileStreamBlockSize holding a body of `size` bytes. Blocks are
 /// allocated as the bytes reach them, so a body announced larger than it is costs only the
 /// array. Written by one thread; others read only below the writer's published size.

@@ -143,6 +143,7 @@ uint8_t* WebStream::AcquireStreamBlock()
 {
     while (m_BlocksInFlight.fetch_add(1) + 1 > kMaxBlocksInFlight) {
         m_BlocksInFlight.fetch_sub(1);
+        // A decode thread that has ended gives no block back: waiting for it would never end.
         if (HasFailed() || !m_DecodeThread.IsRunning())
             return nullptr;
         Thread::Sleep(kWaitInterval);

@@ -23,6 +23,7 @@ enum ClassID {
     kParticleRendererClassID = 26,
     kTextureClassID = 27,
     kTexture2DClassID = 28,
+    kSceneSettingsClassID = 29,
     kGraphicsSettingsClassID = 30,
     kMeshFilterClassID = 33,
     kMeshClassID = 43,

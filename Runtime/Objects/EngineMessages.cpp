@@ -20,8 +20,8 @@ MessageIdentifier kOnTransformChanged("OnTransformChanged", kMessageNoOptions, k
 MessageIdentifier kOnParticleCollision("OnParticleCollision", kSendToScripts, 1);
 MessageIdentifier kOnDidModifyMeshValidity("OnDidModifyMeshValidity", kMessageNoOptions, kMessageParameterNone);
 MessageIdentifier kOnDidModifyMeshDelete("OnDidModifyMeshDelete", kMessageNoOptions, 43);
-MessageIdentifier kOnDidModifyMeshBounds("OnDidModifyMeshBounds", kMessageNoOptions, kMessageParameterNone);
-MessageIdentifier kOnDidModifyMesh("OnDidModifyMesh", kMessageNoOptions, kMessageParameterNone);
+MessageIdentifier kOnDidModifyMeshBounds("OnDidModifyMeshBounds", kMessageNoOptions, 43);
+MessageIdentifier kOnDidModifyMesh("OnDidModifyMesh", kMessageNoOptions, 43);
 MessageIdentifier kOnLayersChanged("OnLayersChanged", kMessageNoOptions, kMessageParameterNone);
 MessageIdentifier kOnDestroyedComponent("OnDestroyedComponent", kDontRegisterMessage, kMessageParameterNone);
 MessageIdentifier kOnDidAddComponent("OnDidAddComponent", kMessageNoOptions, 2);

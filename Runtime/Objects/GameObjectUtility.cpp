@@ -12,8 +12,10 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/HideFlags.h"
 #include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/PersistentManagerInterface.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformWalk.h"
+#include "Runtime/Objects/UnusedAssets/GarbageCollectSharedAssets.h"
 
 namespace {
 const char kEnginePrefix[] = "OrvelEngine.";
@@ -122,7 +124,7 @@ bool CanAddScript(GameObject& gameObject, ScriptClassHandle scriptClass, AddComp
     ScriptComponentSupport& support = *s_ScriptSupport;
     ScriptComponentSupport::ScriptInfo info;
     const bool hasScript = support.GetScriptInfo(scriptClass, info);
-    if (hasScript && (info.validityCode != 0 || info.isEditorScript))
+    if (hasScript && info.validityCode != 0)
     {
         SetError(error, FormatString(ScriptValidityMessage(info), info.scriptName.c_str()));
         return false;
@@ -607,11 +609,21 @@ void DestroyGameObjectHierarchy(GameObject& gameObject)
     if (Transform* transform = gameObject.QueryTransform())
         transform->RemoveFromParentList();
 
-    std::vector<Object*> destroyList;
-    destroyList.reserve(size_t(count));
-    CollectHierarchy(gameObject, destroyList);
-    for (Object* object : destroyList)
-        DestroySingleObject(object);
+    std::vector<Object*> collected;
+    collected.reserve(size_t(count));
+    CollectHierarchy(gameObject, collected);
+    // One step under the object lock: a loading thread that resolves an ID never finds a game
+    // object whose components are already gone. The persistent manager's lock comes first, so
+    // persistent objects leave their files before the lock is taken.
+    PersistentManagerInterface* persistentManager = GetPersistentManagerInterface();
+    Object** destroyList = AllocateObjectArray(int(collected.size()));
+    for (size_t i = 0; i < collected.size(); ++i)
+    {
+        if (collected[i]->IsPersistent() && persistentManager != nullptr)
+            persistentManager->MakeObjectUnpersistent(collected[i]->GetInstanceID(), 1);
+        destroyList[i] = collected[i];
+    }
+    DeleteObjectArray(destroyList, int(collected.size()));
 }
 
 void DestroyObjectImmediateChecked(Object* object, bool force)

@@ -67,7 +67,8 @@ public:
     /// a larger system alone in chunks of its own.
     static void RenderParticleBatch(const BatchInstance* items, size_t count, const VertexChannelBindings& bindings);
     /// Whether the batch renderer may queue the renderer: a quad mode draws with others; mesh
-    /// particles and unknown modes draw alone.
+    /// particles and unknown modes draw alone (an unknown mode writes no quads, which a shared
+    /// chunk would draw as whatever its memory held).
     static bool CanBatch(BaseRenderer& renderer);
     float GetSortingFudge() const override { return m_SortingFudge; }
 

@@ -607,10 +607,12 @@ void ParticleSystem::StartParticles(const EmissionState& emissionState, const Ve
             particles.velocity[i] * m_InitialModule.startSpeed.Evaluate(normalizedTime, r) + emitterVelocity * inherit;
     }
 
-    // Each new particle is simulated for its share of the step: born at frac of it, it has
-    // lived (1 - frac) of it. The emitter's movement over the frame is taken off its position.
-    // The walk goes from the last new particle back, so that a particle dying at birth is
-    // replaced by one already started and every particle keeps the share of its own place.
+    // Each new particle is simulated for its share of the step: rate particle k has lived
+    // frac = (k + remainder) * interval of it, a burst particle none. The emitter's movement over
+    // the frame is taken off its position. The walk goes from the last new particle back, so that
+    // a particle dying at birth is replaced by one already started: walking forwards, the last
+    // particle moved into the dead one's slot would be simulated for that slot's share instead of
+    // its own (the age of another particle).
     for (size_t i = count; i-- > fromIndex;)
     {
         const size_t k = i - fromIndex;

@@ -33,8 +33,9 @@ Vector3f NormalizeOrZero(const Vector3f& v)
     return length > kAxisEpsilon ? v / length : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
-/// The frame and the next frame of a sheet position, kept inside the sheet: the last frame blends
-/// with itself rather than with the row below the sheet.
+/// The frame of a sheet position and the frame after it, which the quad blends towards. The next
+/// frame does not wrap: after the sheet's last frame it addresses the row below the sheet, which a
+/// repeating texture shows as the first row (a looping animation blends back to its start).
 struct SheetFrame {
     float uLeft, vBottom, nuLeft, nvBottom, blend;
 };
@@ -42,13 +43,14 @@ struct SheetFrame {
 SheetFrame FrameOf(const ParticleRenderRecord& record, float sheetIndex)
 {
     const float x = record.tileCount * sheetIndex;
-    const uint32_t lastFrame = uint32_t(record.tilesX * record.tilesY) - 1;
-    uint32_t frame = x > 0.0f ? uint32_t(x) : 0u;
-    frame = std::min(frame, lastFrame);
-    const uint32_t next = std::min(frame + 1, lastFrame);
+    // Truncated; negative positions give frame 0. Positions past what the counter holds (damaged
+    // data) stay at its top instead of converting out of range.
+    const float kLargestFrame = 4294967040.0f;
+    const uint32_t frame = x > 0.0f ? (x < kLargestFrame ? uint32_t(x) : uint32_t(kLargestFrame)) : 0u;
+    const uint32_t next = frame + 1;
     const uint32_t tilesX = uint32_t(record.tilesX);
     SheetFrame out;
-    out.blend = x > 0.0f ? std::min(x - float(frame), 1.0f) : 0.0f;
+    out.blend = x - float(frame);
     out.uLeft = float(frame % tilesX) * record.invTilesX;
     out.vBottom = (1.0f - record.invTilesY) - float(frame / tilesX) * record.invTilesY;
     out.nuLeft = float(next % tilesX) * record.invTilesX;
@@ -413,11 +415,8 @@ void SetUpParticleRenderRecord(ParticleRenderRecord& record, const Camera& camer
     record.renderer = &renderer;
 
     // The view's width at the far plane; the limit grows linearly with the depth.
-    const Rectf rect = camera.GetPixelRect(true);
     const float farPlane = camera.GetFar();
-    const Vector3f left = camera.ScreenToWorldPoint(Vector3f(rect.x, rect.y, farPlane));
-    const Vector3f right = camera.ScreenToWorldPoint(Vector3f(rect.x + rect.width, rect.y, farPlane));
-    const float limit = Magnitude(right - left) * renderer.GetMaxParticleSize();
+    const float limit = camera.GetFarPlaneWorldWidth() * renderer.GetMaxParticleSize();
     record.maxSizeConstant = camera.GetOrthographic() ? limit : 0.0f;
     record.maxSizeDepthFactor = camera.GetOrthographic() ? 0.0f : -limit / farPlane;
 
@@ -452,7 +451,9 @@ void SetUpParticleRenderRecord(ParticleRenderRecord& record, const Camera& camer
     const bool axisMode = mode == kParticleRenderHorizontalBillboard || mode == kParticleRenderVerticalBillboard;
     record.normalCornerScale = (mode == kParticleRenderBillboard ? kBillboardCornerScale : 1.0f) * std::cos(alpha);
     // The facing part: the quad's own normal for the axis modes, else the camera's backward
-    // direction, both in world space.
+    // direction, both in world space like the corner parts. The quad's normal is taken from its
+    // axes turned back into the world: the cross product of the view-space axes would be a
+    // view-space vector among world-space ones (wrong whenever the camera turns).
     const Matrix3x3f& IV = inverseViewRotation;
     const Vector3f facing = axisMode ? NormalizeOrZero(Cross(IV.MultiplyVector3(record.axisA), IV.MultiplyVector3(record.axisB)))
                                      : IV.MultiplyVector3(Vector3f(0.0f, 0.0f, 1.0f));

@@ -117,6 +117,8 @@ void Collider::SetIsTrigger(bool trigger)
         return;
     m_Shape->setFlag(NX_TRIGGER_ENABLE, trigger);
     m_Shape->setFlag(NX_SF_DISABLE_RAYCASTING, trigger && !RaycastsHitTriggers());
+    // A trigger shape does not count for the body's mass.
+    RefreshRigidbodyMass();
 }
 
 AABB Collider::GetBounds()

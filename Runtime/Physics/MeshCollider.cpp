@@ -190,6 +190,7 @@ void MeshCollider::SetSharedMesh(PPtr<Mesh> mesh)
         return;
     m_Mesh = mesh;
     Cleanup();
+    // A disabled collider stays without a shape: it takes the new mesh when it is enabled.
     CreateShapeIfActive();
 }
 

@@ -5,11 +5,13 @@
 #include <cmath>
 
 #include "Platform/PhysX/NxScene.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Platform/PhysX/NxShape.h"
 #include "Runtime/Core/Math/Intersection.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/RaycastHit.h"
+#include "Runtime/Physics/Rigidbody.h"
 
 namespace {
 /// Widening of the query boxes on every side.
@@ -23,8 +25,10 @@ void FillInterfaceHit(const Collider& collider, const Vector3f& point, const Vec
     hit.point = point;
     hit.normal = normal;
     hit.colliderInstanceID = collider.GetInstanceID();
-    // Colliders sit on static actors of their own, so the body is the collider itself.
-    hit.bodyInstanceID = collider.GetInstanceID();
+    // The body is the rigidbody whose actor holds the shape, so that the child colliders of one
+    // body count as that body; a collider on a static actor of its own is its own body.
+    const Rigidbody* body = collider.GetRigidbody();
+    hit.bodyInstanceID = body != nullptr ? body->GetInstanceID() : collider.GetInstanceID();
 }
 }  // namespace
 
@@ -50,17 +54,18 @@ int PhysXRaycast::BatchIntersect(const std::vector<RaycastSegment>& segments, st
     const MinMaxAABB queryBounds(min - widen, max + widen);
     const NxShapesType shapeType = staticOnly ? NX_STATIC_SHAPES : NX_ALL_SHAPES;
 
-    std::vector<NxShape*> shapes(kInitialCandidateCapacity);
+    // Temporary arrays, freed at the end of the cast.
+    dynamic_array<NxShape*> shapes(kInitialCandidateCapacity, kMemTempAlloc);
     uint32_t count = scene->overlapAABBShapes(queryBounds, shapeType, uint32_t(shapes.size()), shapes.data(), nullptr,
                                               layerMask);
     if (count > shapes.size())
     {
-        shapes.resize(count);
+        shapes.resize_initialized(count);
         count = scene->overlapAABBShapes(queryBounds, shapeType, uint32_t(shapes.size()), shapes.data(), nullptr,
                                          layerMask);
         count = std::min<uint32_t>(count, uint32_t(shapes.size()));
     }
-    std::vector<AABB> boxes(count);
+    dynamic_array<AABB> boxes(count, kMemTempAlloc);
     for (uint32_t i = 0; i < count; ++i)
     {
         MinMaxAABB bounds;

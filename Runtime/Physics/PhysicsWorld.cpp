@@ -89,6 +89,9 @@ NxSceneDesc MakeSceneDescription()
     desc.subdivisionLevel = 5;
     desc.staticStructure = kSceneStaticStructure;
     desc.dynamicTreeRebuildRateHint = 100;
+    desc.trailingReal = -0.2f;
+    desc.trailingWord = 0;
+    desc.trailingCount = 32;
     return desc;
 }
 
@@ -368,6 +371,7 @@ void PhysicsManager::RecreateScene()
 {
     if (s_MainScene == nullptr)
         return;
+    // A cloth left in the main scene would go with it, so a scene still holding one is kept too.
     if (s_MainScene->getNbActors() != 0 || s_MainScene->getNbStaticShapes() != 0 || s_MainScene->getNbJoints() != 0 ||
         s_MainScene->getNbCloths() != 0)
         return;
@@ -409,6 +413,13 @@ void InitializePhysics()
         host.publishRaycast(s_Raycast);
 
     NxPhysicsSDKDesc desc;
+    desc.hwPageSize = 65536;
+    desc.hwPageMax = 256;
+    desc.hwConvexMax = 2048;
+    desc.cookerThreadMask = 0;
+    desc.flags = 0x80000000u;
+    desc.gpuHeapSize = 128;
+    desc.meshCacheSize = -1;
     s_Sdk = s_ForceSdkFailure ? nullptr
                               : NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, &s_KitAllocator, &s_ErrorStream, desc, nullptr);
     if (s_Sdk == nullptr)

@@ -1,24 +1,27 @@
 // A temporary buffer of 2D points for building shapes: small counts live on the stack (at most
-// 124 blocks of 16 bytes), larger ones come from the memory manager.
+// 124 blocks of 16 bytes), larger ones come from the memory manager's temporary allocator and go
+// back to it at the end of the build; 16-byte aligned either way.
 #pragma once
 
 #include <cstddef>
 
-#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/Vector2f.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
 
 class PointBuffer2D {
 public:
     enum { kStackBytes = 124 * 16, kStackPoints = kStackBytes / sizeof(Vector2f) };
 
     /// Room for count points.
-    explicit PointBuffer2D(size_t count) : m_Heap(kMemPhysics)
+    explicit PointBuffer2D(size_t count)
     {
         if (count > size_t(kStackPoints))
-        {
-            m_Heap.resize_uninitialized(count);
-            m_Points = m_Heap.data();
-        }
+            m_Points = static_cast<Vector2f*>(ORVEL_MALLOC_ALIGNED(kMemTempAlloc, count * sizeof(Vector2f), 16));
+    }
+    ~PointBuffer2D()
+    {
+        if (m_Points != m_Stack)
+            ORVEL_FREE(kMemTempAlloc, m_Points);
     }
     PointBuffer2D(const PointBuffer2D&) = delete;
     PointBuffer2D& operator=(const PointBuffer2D&) = delete;
@@ -28,6 +31,5 @@ public:
 
 private:
     alignas(16) Vector2f m_Stack[kStackPoints];
-    dynamic_array<Vector2f> m_Heap;
     Vector2f* m_Points = m_Stack;
 };

@@ -51,6 +51,8 @@ void PolygonCollider2D::ResetToDefaults()
     GameObject* gameObject = GetGameObject();
     if (gameObject == nullptr)
         return;
+    // A sprite renderer's sprite gives its outline (the sprite geometry's own reset request);
+    // without one, or without an outline, the renderer's bounds give the pentagon.
     if (Sprite* sprite = GetPhysics2DRendererSprite(*gameObject))
     {
         m_Poly.GenerateFromSprite(*sprite, Vector2f(0.0f, 0.0f), kSpriteOutlineDetail, kSpriteOutlineAlphaTolerance,

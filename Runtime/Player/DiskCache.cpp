@@ -9,7 +9,6 @@
 #include <set>
 #include <sys/stat.h>
 
-#include <openssl/evp.h>
 
 #include "Runtime/Core/Files/File.h"
 #include "Runtime/Core/Files/FileSystem.h"
@@ -17,6 +16,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Core/Utilities/GUID.h"
+#include "Runtime/Networking/FileStream.h"
 #include "Runtime/Player/PlayerShellInterface.h"
 
 namespace {
@@ -132,18 +132,7 @@ EngineString GetCacheEntryName(const DiskCache& cache, const EngineString& url, 
     EngineString text = url.substr(0, url.find('?'));
     if (version != 0)
         text += FormatString("@%d", version);
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha1(), nullptr) != 1)
-        return EngineString();
-    static const char kHex[] = "0123456789abcdef";
-    EngineString name;
-    for (unsigned int i = 0; i < length; ++i)
-    {
-        name += kHex[digest[i] >> 4];
-        name += kHex[digest[i] & 15];
-    }
-    return name;
+    return SHA1HexDigest(text.data(), text.size());
 }
 
 size_t WriteEntryInfo(const EngineString& folder, const std::vector<EngineString>& fileNames)

@@ -133,7 +133,8 @@ TerrainHost MakeTerrainHost()
 
 // Navigation steps in the loop's navigation slot, on the frame's delta time, and asks the terrain
 // manager for terrain heights. The crowd's jobs ask too, while the main thread waits for them: the
-// terrain data is looked up without loading.
+// terrain data is looked up without loading (a read on a job's thread would be integrated by no
+// one), under the object lock the height query holds, so no thread deletes it meanwhile.
 NavigationHost MakeNavigationHost()
 {
     NavigationHost host;

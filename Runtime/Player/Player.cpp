@@ -4,6 +4,7 @@
 // preload queue, and the shut-down in the reverse order.
 #include "Runtime/Player/Player.h"
 
+#include "Runtime/Core/Curves/Gradient.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Core/Startup/RuntimeInitialize.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -41,6 +43,7 @@
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/AsyncOperationScripting.h"
+#include "Runtime/Player/PrimitiveServices.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/GUIPlayerServices.h"
 #include "Runtime/Player/InputManager.h"
@@ -60,6 +63,7 @@
 #include "Runtime/Serialization/BuiltinResourceManager.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/ResourceManager.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Text/TextMeshCache.h"
 #include "Runtime/Textures/RenderTexturePool.h"
 #include "Runtime/Textures/ScreenManager.h"
@@ -93,12 +97,13 @@ void QuitNetworkManagers()
     }
 }
 
-// The screen manager is told the cursor left the window, and its lock is released.
+// The screen manager is told the cursor left the window, and the cursor is no longer allowed
+// there, which releases its lock to the window.
 void ReleaseCursor()
 {
     if (ScreenManager* screen = GetScreenManagerPtr()) {
         screen->SetCursorInsideWindow(false);
-        screen->SetCursorLock(false);
+        screen->SetCursorAllowed(false);
     }
 }
 
@@ -179,10 +184,12 @@ bool InitializeEngine()
     ScreenManager::InitializeClass();
     InstallGUIPlayerServices(true);
     CallInitializeClassHooks();
+    Gradient::StartupHook();
     // Before the first procedural material is constructed.
     CreateProceduralQueue();
     InstallAsyncOperationScripting();
     InstallUserAuthorizationHost(true);
+    InstallPrimitiveServices(true);
     FillBehaviourPasses();
     s_EngineInitialized = true;
     return true;
@@ -198,9 +205,12 @@ bool InitializeEngineGraphics()
     CallPostInitializeClassHooks();
     BuildMessageHandlerTables();
     InitializeBuiltinResources();
-    // The built-in error shader is looked up when a shader first needs it (Shader::
-    // GetErrorShader), not here: data that never needs a built-in resource run without the
-    // built-in resources file, whose first lookup reports it missing and ends the run.
+    // Before any shader of the data builds: a shader that fails falls back to it, and one left
+    // with shadow passes only takes its first pass. Data without built-in resources has none to
+    // load; the first shader that needs it reports that.
+    const PersistentManager* persistent = GetPersistentManagerPtr();
+    if (persistent != nullptr && IsFileCreated(persistent->ResolvePath(BuiltinResourceManager::kDefaultResourcesPath)))
+        Shader::LoadErrorShader();
     s_EngineGraphicsInitialized = true;
     GetGlobalCallbacks().arrays[GlobalCallbacks::kInitializedEngineGraphics].Invoke();
     return true;
@@ -292,6 +302,7 @@ void CleanupEngine(LiveObjectList& gameObjects)
     DestroyJobScheduler();
     DestroyCursorRecord();
     InstallGUIPlayerServices(false);
+    InstallPrimitiveServices(false);
     s_EngineInitialized = false;
     s_EngineGraphicsInitialized = false;
     ClearLogListeners();
@@ -333,6 +344,9 @@ void RuntimeStaticCleanup()
     MemoryManager& memory = GetMemoryManager();
     memory.EndFrame(true);
     memory.ReleaseThreadAllocators();
+    // The memory manager is not shut down: static destructors run after this clean-up and free
+    // their blocks through the global delete, which a shut-down manager could no longer hand to
+    // the allocators that made them (they would leak).
 }
 
 bool PlayerInitEngineNoGraphics(const EngineString& dataFolder, const EngineString& applicationFolder)
@@ -367,6 +381,11 @@ bool PlayerInitEngineGraphics()
 {
     if (s_StageFails[kStageEngineGraphics])
         return false;
+    const EngineString unsupported = GetGraphicsCaps().CheckGPUSupported();
+    if (!unsupported.empty()) {
+        PrintToConsole("PlayerInitEngineGraphics: GPU not supported; %s\n", unsupported.c_str());
+        return false;
+    }
     if (!InitializeEngineGraphics()) {
         PrintToConsole("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
         return false;

@@ -47,6 +47,8 @@ TextureQualityForwarder s_TextureQuality;
 void RegisterPlayerClasses()
 {
     InstallModuleHosts();
+    // Beside the shell's class list, the static modules' own classes (navigation, animation,
+    // terrain, canvas) are registered too: the engine builds them and a level may hold them.
     RegisterStaticModuleClasses();
     RegisterMonoClasses();
     RegisterAudioClasses();

@@ -164,6 +164,13 @@ void PlayerLoop()
     }
     ++s_FrameCount;
     RequestScheduledScreenshot(s_FrameCount);
+    // A device that keeps its statistics across the frame's end has them cleared at its start;
+    // the client-frame timer runs from here to the end of the frame's render.
+    if (GfxDevice* device = GetGfxDevice()) {
+        if (!device->ResetsStatsAtFrameEnd())
+            device->ResetFrameStats();
+        device->BeginFrameStats();
+    }
     const PlayerShellCallbacks& shell = GetPlayerShellCallbacks();
     InputManager* input = GetInputManagerPtr();
     TimeManager* time = GetTimeManagerPtr();
@@ -214,6 +221,9 @@ void PlayerLoop()
             Run("FixedBehaviourUpdate", s_Hooks.FixedBehaviourUpdate);
         }
         {
+            // Both animation systems' fixed passes run before both physics steps: this loop's
+            // order of the step holds over the animation modules' account of it, which puts the
+            // 2D physics step between the two.
             TimedPass timed(s_Stats.animationTime);
             Run("AnimatorFixedUpdateBegin", s_Callbacks.AnimatorFixedUpdateBegin);
             Run("AnimationUpdate", s_Callbacks.AnimationUpdate);
@@ -286,6 +296,7 @@ void PlayerLoop()
     Note("Present");
     // The device's present hands the frame's statistics to the shell before they are zeroed.
     if (GfxDevice* device = GetGfxDevice()) {
+        device->EndFrameStats();
         device->EndFrame();
         device->PresentFrameWithFlag(0);
     }
@@ -312,7 +323,8 @@ void PlayerLoop()
     ShellCall("DispatchSocialCallback", shell.dispatchSocialCallback);
     Note("ResetFrameStats");
     if (GfxDevice* device = GetGfxDevice())
-        device->ResetFrameStats();
+        if (device->ResetsStatsAtFrameEnd())
+            device->ResetFrameStats();
     s_InsidePlayerLoop = false;
 }
 

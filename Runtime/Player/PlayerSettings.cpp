@@ -8,13 +8,13 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Objects/DefaultCursor.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/PlayerShellInterface.h"
 #include "Runtime/Transfer/MathTypeTransfers.h"
 #include "Runtime/Serialization/NameAliases.h"
 #include "Runtime/Objects/TransferFunctions.h"
+#include "Runtime/Textures/Texture2D.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(PlayerSettings)
 
@@ -39,8 +39,7 @@ int PlayerSettings::GetDesiredColorSpace() const
 
 void PlayerSettings::ApplyDefaultCursor()
 {
-    if (Texture2D* texture = defaultCursor)
-        SetDefaultCursor(texture, cursorHotspot.x, cursorHotspot.y);
+    SetDefaultCursor(defaultCursor, cursorHotspot.x, cursorHotspot.y);
 }
 
 void PlayerSettings::AwakeAfterLoad(AwakeFromLoadMode mode)
@@ -48,7 +47,9 @@ void PlayerSettings::AwakeAfterLoad(AwakeFromLoadMode mode)
     Super::AwakeAfterLoad(mode);
     if (GetPlayerShellCallbacks().accelerometerFrequencyChanged != nullptr)
         GetPlayerShellCallbacks().accelerometerFrequencyChanged(accelerometerFrequency);
-    if ((mode == kDidLoadFromFileAwakeFromLoad || mode == kDidLoadThreadedAwakeFromLoad) && IsGfxDevice())
+    // Read from a file, on this thread or the loading one (both bits are set once the read
+    // object is integrated).
+    if ((mode & kDidLoadFromDisk) != 0 && IsGfxDevice())
         ApplyDefaultCursor();
 }
 

@@ -126,7 +126,7 @@ public:
     /// m_ActiveColorSpace when the graphics device reads and writes sRGB, else 0 (gamma).
     int GetDesiredColorSpace() const;
     int GetMobileRenderingPath() const { return m_MobileRenderingPath; }
-    /// Hands the default cursor texture and hotspot to the cursor hook; a null texture does nothing.
+    /// Makes the default cursor texture and hotspot the cursor record's default; a null texture does nothing.
     void ApplyDefaultCursor();
 
     /// Every field back to a new object's value.

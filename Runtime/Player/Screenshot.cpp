@@ -13,7 +13,6 @@
 #include "Runtime/Image/PNGCodec.h"
 #include "Runtime/Image/PixelImage.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -266,17 +265,5 @@ bool WriteScreenshotPNG(const ScreenshotImage& image, const EngineString& path)
     if (rgb.IsEmpty())
         return false;
     BlitImage(rgb, frame, kBlitCopy);
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    if (!EncodeImageToPNG(rgb, bytes))
-        return false;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        std::remove(path.c_str());
-        return false;
-    }
-    return true;
+    return SaveImageAsPNGFile(rgb, path);
 }

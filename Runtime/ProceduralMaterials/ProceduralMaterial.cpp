@@ -1,7 +1,11 @@
 #include "Runtime/ProceduralMaterials/ProceduralMaterial.h"
 
 #include "Platform/Substance/SubstanceKit.h"
+#include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Core/Strings/FormatString.h"
+#include "Runtime/Core/Threads/CurrentThread.h"
+#include "Runtime/Image/TextureFormat.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/InstanceIDMap.h"
@@ -82,6 +86,7 @@ void ProceduralMaterial::RepairPrototypeName()
 
 void ProceduralMaterial::SetResendOnEveryInput()
 {
+    MutexLocker lock(GetProceduralInputMutex());
     for (SubstanceInput& input : m_Inputs)
         input.flags |= kSubstanceInputResend;
 }
@@ -124,40 +129,115 @@ void ProceduralMaterial::SetupTextures(bool threaded)
         SetFlags(GetFlags() | kProceduralFlagBroken);
         return;
     }
-    m_Package = static_cast<SubstanceArchive*>(
+    // Everything is resolved first (a resolution may load), then stored under the input lock:
+    // the processing thread reads the package, the textures and the image entries under it while
+    // it links and generates, and the loading thread takes the lock while it holds its file's.
+    SubstanceArchive* package = static_cast<SubstanceArchive*>(
         Resolve(m_SubstancePackage.GetInstanceID(), SubstanceArchive::kClassID, threaded));
-    if (m_Package == nullptr)
+    if (package == nullptr)
         m_SubstancePackage = PPtr<SubstanceArchive>();
-    if (m_Package == nullptr && m_LoadingBehavior != 3) {
-        SetFlags(GetFlags() | kProceduralFlagBroken);
-        return;
-    }
-    size_t image = 0;
-    for (SubstanceInput& input : m_Inputs) {
-        if (input.internalType != kImageInputType)
-            continue;
-        if (m_ImageInputs.size() <= image)
-            m_ImageInputs.resize(image + 1);
-        Texture2D* texture =
-            static_cast<Texture2D*>(Resolve(input.value.texture.GetInstanceID(), Texture2D::kClassID, threaded));
-        if (texture == nullptr)
-            input.value.texture = PPtr<Texture2D>();
-        m_ImageInputs[image++].texture = texture;
-    }
+    const bool usable = package != nullptr || m_LoadingBehavior == 3;
+    std::vector<int32_t> imageIDs;
+    std::vector<Texture2D*> images;
     // Every slot is resolved again: a texture of an earlier setup may have gone since.
-    m_ResolvedTextures.assign(m_Textures.size(), nullptr);
-    for (size_t i = 0; i < m_Textures.size(); ++i) {
-        ProceduralTexture* texture = static_cast<ProceduralTexture*>(
-            Resolve(m_Textures[i].GetInstanceID(), ProceduralTexture::kClassID, threaded));
-        m_ResolvedTextures[i] = texture;
-        if (texture == nullptr) {
-            m_Textures[i] = PPtr<ProceduralTexture>();
+    std::vector<ProceduralTexture*> textures(m_Textures.size(), nullptr);
+    bool missingTexture = false;
+    if (usable) {
+        {
+            MutexLocker lock(GetProceduralInputMutex());
+            for (const SubstanceInput& input : m_Inputs)
+                if (input.internalType == kImageInputType)
+                    imageIDs.push_back(input.value.texture.GetInstanceID());
+        }
+        for (int32_t id : imageIDs)
+            images.push_back(static_cast<Texture2D*>(Resolve(id, Texture2D::kClassID, threaded)));
+        for (size_t i = 0; i < m_Textures.size(); ++i) {
+            textures[i] = static_cast<ProceduralTexture*>(
+                Resolve(m_Textures[i].GetInstanceID(), ProceduralTexture::kClassID, threaded));
+            if (textures[i] == nullptr) {
+                m_Textures[i] = PPtr<ProceduralTexture>();
+                missingTexture = true;
+                break;
+            }
+        }
+    }
+    {
+        MutexLocker lock(GetProceduralInputMutex());
+        m_Package = package;
+        if (!usable) {
             SetFlags(GetFlags() | kProceduralFlagBroken);
             return;
         }
-        if (texture->GetOwnerMaterial() == nullptr)
-            texture->SetOwnerMaterial(this);
+        if (m_ImageInputs.size() < images.size())
+            m_ImageInputs.resize(images.size());
+        size_t image = 0;
+        for (SubstanceInput& input : m_Inputs) {
+            if (input.internalType != kImageInputType || image >= images.size())
+                continue;
+            // A reference that does not resolve is cleared, unless a new value came meanwhile.
+            if (images[image] == nullptr && input.value.texture.GetInstanceID() == imageIDs[image])
+                input.value.texture = PPtr<Texture2D>();
+            m_ImageInputs[image].texture = images[image];
+            ++image;
+        }
+        m_ResolvedTextures.swap(textures);
+        for (ProceduralTexture* texture : m_ResolvedTextures)
+            if (texture != nullptr && texture->GetOwnerMaterial() == nullptr)
+                texture->SetOwnerMaterial(this);
+        if (missingTexture) {
+            SetFlags(GetFlags() | kProceduralFlagBroken);
+            return;
+        }
     }
+    if (!threaded)
+        PrepareImageInputs();
+}
+
+void ProceduralMaterial::PrepareImageInputs()
+{
+    MutexLocker lock(GetProceduralInputMutex());
+    size_t image = 0;
+    for (const SubstanceInput& input : m_Inputs) {
+        if (input.internalType != kImageInputType || image >= m_ImageInputs.size())
+            continue;
+        ImageInput& entry = m_ImageInputs[image++];
+        entry.description = SubstanceImageDesc();
+        entry.pixels.clear();
+        Texture2D* texture = entry.texture;
+        if (texture == nullptr)
+            continue;
+        const int minimum = IsCompressedTextureFormat(texture->GetTextureFormat())
+                                ? GetMinimumMipSize(texture->GetTextureFormat())
+                                : 1;
+        const int width = std::max(texture->GetDataWidth(), minimum);
+        const int height = std::max(texture->GetDataHeight(), minimum);
+        entry.pixels.resize(size_t(width) * size_t(height) * 4);
+        if (!texture->ReadMipLevelRGBA32(0, entry.pixels.data())) {
+            entry.pixels.clear();
+            ReportLogMessage(FormatString("The procedural material '%s' renders its image input '%s' white: the "
+                                          "texture '%s' has no pixels to read (is it readable?)",
+                                          GetName(), input.name.c_str(), texture->GetName())
+                                 .c_str(),
+                             0, "", __LINE__, kLogModeScriptWarning, this);
+            continue;
+        }
+        entry.description.width = uint32_t(width);
+        entry.description.height = uint32_t(height);
+        entry.description.format = kSubstanceImageRGBA8;
+    }
+}
+
+const ProceduralMaterial::ImageInput* ProceduralMaterial::FindImageInput(const SubstanceInput& input) const
+{
+    size_t image = 0;
+    for (const SubstanceInput& other : m_Inputs) {
+        if (other.internalType != kImageInputType)
+            continue;
+        if (&other == &input)
+            return image < m_ImageInputs.size() ? &m_ImageInputs[image] : nullptr;
+        ++image;
+    }
+    return nullptr;
 }
 
 void ProceduralMaterial::ResolveAlphaSources()
@@ -175,11 +255,29 @@ void ProceduralMaterial::ResolveAlphaSources()
     }
 }
 
+void ProceduralMaterial::RefreshImageInput(const SubstanceInput& input, Texture2D* texture)
+{
+    const ImageInput* found = FindImageInput(input);
+    if (found == nullptr || !CurrentThread::IsMainThread())
+        return;
+    m_ImageInputs[size_t(found - m_ImageInputs.data())].texture = texture;
+    PrepareImageInputs();
+}
+
 void ProceduralMaterial::SetInputValue(const char* name, const SubstanceInputValue& value)
 {
+    // Resolved before the input lock is taken: a resolution may load, and the loading thread
+    // takes the lock while it holds the file's.
+    Texture2D* image = CurrentThread::IsMainThread() && value.texture != 0
+                           ? static_cast<Texture2D*>(Resolve(value.texture, Texture2D::kClassID, false))
+                           : nullptr;
     MutexLocker lock(GetProceduralInputMutex());
-    if (FindInput(name) == nullptr)
+    SubstanceInput* input = FindInput(name);
+    if (input == nullptr)
         return;
+    // The processing thread may apply the value later; the image is copied here, on the main thread.
+    if (input->type == kSubstanceInputTypeTexture)
+        RefreshImageInput(*input, image);
     if (ProceduralQueue* queue = GetProceduralQueue())
         queue->QueueInputValue(*this, name, value);
 }
@@ -195,6 +293,11 @@ void ProceduralMaterial::ApplyInputValue(const char* name, const SubstanceInputV
     input->ClampValue(scalars);
     if (input->type == kSubstanceInputTypeTexture) {
         input->value.texture = PPtr<Texture2D>(value.texture);
+        // Looked up without loading: the input lock is held.
+        Object* object = InstanceIDMap::Lookup(value.texture);
+        RefreshImageInput(*input, object != nullptr && object->IsDerivedFrom(Texture2D::kClassID)
+                                      ? static_cast<Texture2D*>(object)
+                                      : nullptr);
     } else {
         const int n = GetSubstanceInputComponentCount(input->internalType);
         std::copy(scalars, scalars + n, input->value.scalar);

@@ -8,6 +8,7 @@
 
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/PPtrTransfer.h"
+#include "Platform/Substance/SubstanceKit.h"
 #include "Runtime/ProceduralMaterials/SubstanceInput.h"
 #include "Runtime/Shaders/Material.h"
 
@@ -65,12 +66,15 @@ public:
     typedef Material Super;
     enum { kClassID = kProceduralMaterialClassID };
 
-    /// One input of internal type 5: its texture and the image the processing thread prepares.
+    /// One input of internal type 5: its texture and the image the processing thread hands to the
+    /// kit. The texels are copied on the main thread (PrepareImageInputs), where the texture's
+    /// pixels may be resized or freed; the processing thread only reads them, under the input
+    /// lock. One buffer serves: the kit copies the image it is given.
     struct ImageInput {
         Texture2D* texture = nullptr;
-        /// The image description (zeroed) and the two buffers the processing thread fills.
-        uint8_t description[32] = {};
-        std::vector<uint8_t> buffers[2];
+        /// Zeroed with the entry; the size and layout of `pixels` once they are copied.
+        SubstanceImageDesc description = {};
+        std::vector<uint8_t> pixels;
     };
 
     explicit ProceduralMaterial(MemoryLabel label);
@@ -85,6 +89,10 @@ public:
     /// Resolves the package, the image inputs and the output textures; flag 0x800 when one is
     /// missing. With `threaded` only the thread-safe lookups are used.
     void SetupTextures(bool threaded);
+    /// Main thread, under the input lock: copies level 0 of every image input's texture as 32-bit
+    /// RGBA into its entry; an entry without texture, or whose texture has no pixels, is emptied
+    /// (the latter with a warning).
+    void PrepareImageInputs();
     void ResolveAlphaSources();
     /// Through the queue, under the input-value lock; an unknown name is ignored.
     void SetInputValue(const char* name, const SubstanceInputValue& value);
@@ -123,6 +131,8 @@ public:
     std::vector<SubstanceInput>& GetInputs() { return m_Inputs; }
     SubstanceInput* FindInput(const char* name);
     const std::vector<ImageInput>& GetImageInputs() const { return m_ImageInputs; }
+    /// The image-input entry of an input of internal type 5, or null.
+    const ImageInput* FindImageInput(const SubstanceInput& input) const;
     int GetAnimationUpdateRate() const { return m_AnimationUpdateRate; }
     void SetAnimationUpdateRate(int milliseconds) { m_AnimationUpdateRate = milliseconds; }
     float GetLastAnimationTime() const { return m_LastAnimationTime; }
@@ -145,6 +155,8 @@ private:
     /// An empty prototype name becomes the object name.
     void RepairPrototypeName();
     void SetResendOnEveryInput();
+    /// On the main thread: the image input's entry takes the texture and its texels are copied.
+    void RefreshImageInput(const SubstanceInput& input, Texture2D* texture);
 
     PPtr<SubstanceArchive> m_SubstancePackage;
     SubstanceArchive* m_Package = nullptr;

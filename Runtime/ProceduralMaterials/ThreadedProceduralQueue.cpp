@@ -3,6 +3,7 @@
 #include "Platform/Substance/SubstanceKit.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TimeManagerInterface.h"
@@ -521,14 +522,30 @@ void ThreadedProceduralQueue::Generate(GenerationRecord& record)
     LinkedPackage* linked = material.GetLinkedPackage();
     if (linked == nullptr || linked->handle == nullptr)
         return;
+    // Besides the inputs to send again (0x8), every input a value was applied to (0x2): the
+    // applied value is what the generation must show, and applying sets no other flag.
     for (SubstanceInput& input : material.GetInputs()) {
-        if ((input.flags & kSubstanceInputResend) == 0 || input.internalIndex == uint32_t(-1))
+        if ((input.flags & (kSubstanceInputResend | kSubstanceInputValueApplied)) == 0 ||
+            input.internalIndex == uint32_t(-1))
             continue;
-        // Images are not rendered by the kit; their values are not sent.
-        if (GetSubstanceInputComponentCount(input.internalType) == 0)
-            continue;
-        if (substanceHandleSetInputValue(linked->handle, input.internalIndex, input.value.scalar) == 0)
+        int result = 0;
+        if (input.internalType == kSubstanceInputImage) {
+            // The texels were copied on the main thread (PrepareImageInputs).
+            const ProceduralMaterial::ImageInput* image = material.FindImageInput(input);
+            const SubstanceImageDesc none = {};
+            result = substanceHandleSetInputImage(linked->handle, input.internalIndex,
+                                                  image != nullptr ? &image->description : &none,
+                                                  image != nullptr ? image->pixels.data() : nullptr);
+        } else if (GetSubstanceInputComponentCount(input.internalType) != 0) {
+            result = substanceHandleSetInputValue(linked->handle, input.internalIndex, input.value.scalar);
+        }
+        if (result == 0)
             input.flags &= ~uint32_t(kSubstanceInputResend);
+        else
+            ErrorStringObject(FormatString("Failed to set the input '%s' of the procedural material '%s' (%d)",
+                                           input.name.c_str(), material.GetName(), result)
+                                  .c_str(),
+                              &material);
     }
     const int width = 1 << std::min(kMaxSizeExponent, std::max(0, material.GetWidth()));
     const int height = 1 << std::min(kMaxSizeExponent, std::max(0, material.GetHeight()));
@@ -537,15 +554,30 @@ void ThreadedProceduralQueue::Generate(GenerationRecord& record)
         if (texture == nullptr)
             continue;
         const uint32_t uid = uint32_t(texture->GetSubstanceTextureUID());
+        // An output the kit cannot render keeps what its texture shows (baked data or the
+        // placeholder); it is named once per generation.
+        auto failed = [&](const char* what, int result) {
+            ErrorStringObject(FormatString("Failed to generate the procedural texture '%s' of '%s' at %dx%d "
+                                           "(texture format %d): %s (%d)",
+                                           texture->GetName(), material.GetName(), width, height,
+                                           texture->GetTextureFormat(), what, result)
+                                  .c_str(),
+                              &material);
+        };
         uint32_t bytes = 0;
-        if (substanceHandleGetOutputSize(linked->handle, uid, width, height, mipCount, &bytes) != 0)
+        if (const int result = substanceHandleGetOutputSize(linked->handle, uid, width, height, mipCount, &bytes)) {
+            failed("the kit gives no size for the output", result);
             continue;
+        }
         uint8_t* buffer = static_cast<uint8_t*>(AllocateMemory(bytes, kOutputAlignment, kMemSubstance,
                                                                kAllocateOptionReturnNullIfOutOfMemory, __FILE__,
                                                                __LINE__));
-        if (buffer == nullptr)
+        if (buffer == nullptr) {
+            failed("out of memory", int(bytes));
             continue;
-        if (substanceHandleRenderOutput(linked->handle, uid, width, height, mipCount, buffer, bytes) != 0) {
+        }
+        if (const int result = substanceHandleRenderOutput(linked->handle, uid, width, height, mipCount, buffer, bytes)) {
+            failed("the kit did not render the output", result);
             ORVEL_FREE(kMemSubstance, buffer);
             continue;
         }

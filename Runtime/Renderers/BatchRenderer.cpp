@@ -281,7 +281,8 @@ void BatchRenderer::Add(BaseRenderer& renderer, int subsetIndex, const VertexCha
     m_Kind = kind;
 
     GfxDevice& device = *GetGfxDevice();
-    const bool devicePermits = !device.IsRecording() && !device.IsBatchingSuspended();
+    const bool devicePermits =
+        !device.IsRecording() && !device.IsPositionRequiredForTexGenAny() && !device.IsNormalRequiredForTexGenAny();
     const bool readsPositions = bindings != nullptr && (bindings->targetMask & kPositionInputBit) != 0;
     const bool batchableKind = kind == kRendererMesh || kind == kRendererSprite ||
                                (kind == kRendererParticleSystem && s_ParticleBatchQuery != nullptr &&

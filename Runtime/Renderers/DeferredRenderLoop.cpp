@@ -807,13 +807,8 @@ void DeferredQueueRenderer::DrawLightShape(const ActiveLight& active, const Vect
     const float corners[4][2] = {
         {r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
     Vector3f points[4];
-    Transform* transform = camera.GetGameObject() != nullptr ? camera.GetGameObject()->QueryComponent<Transform>()
-                                                             : nullptr;
     for (int i = 0; i < 4; ++i)
-    {
-        const Vector3f world = camera.ViewportToWorldPoint(Vector3f(corners[i][0], corners[i][1], nearDistance));
-        points[i] = transform != nullptr ? transform->GetWorldToLocalMatrixNoScale().MultiplyPoint3(world) : world;
-    }
+        points[i] = camera.ViewportToCameraPoint(Vector3f(corners[i][0], corners[i][1], nearDistance));
     LoadFullScreenOrthoMatrix(device, 0.0f, camera.GetProjectionFar(), true);
     device.ImmediateBegin(kPrimitiveQuads);
     for (int i = 0; i < 4; ++i)

@@ -547,10 +547,11 @@ void RenderForwardQueue(RenderLoop& loop, RenderObjectQueue& queue, bool opaque,
     renderer.DrawPasses(disableDynamicBatching, WritesSRGB(loop, linear), clear);
 }
 
-void RenderForwardQueue(RenderLoop& loop, RenderObjectQueue& queue, bool opaque, bool clear, bool linear)
+void RenderForwardQueue(RenderLoop& loop, RenderObjectQueue& queue, bool opaque, bool disableDynamicBatching,
+                        bool clear, bool linear)
 {
     CullResults* results = loop.GetCullResults();
     if (results == nullptr)
         return;
-    RenderForwardQueue(loop, queue, opaque, false, results->activeLights, linear, clear);
+    RenderForwardQueue(loop, queue, opaque, disableDynamicBatching, results->activeLights, linear, clear);
 }

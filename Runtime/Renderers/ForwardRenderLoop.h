@@ -31,8 +31,9 @@ const uint32_t kRenderOptionSoftVegetation = 1;
 /// not statically batched out of dynamic batches; clear asks for the camera's clear first.
 void RenderForwardQueue(RenderLoop& loop, RenderObjectQueue& queue, bool opaque, bool disableDynamicBatching,
                         const ActiveLights& activeLights, bool linear, bool clear);
-/// The render loop's entry: batching allowed, the culling results' active lights.
-void RenderForwardQueue(RenderLoop& loop, RenderObjectQueue& queue, bool opaque, bool clear, bool linear);
+/// The render loop's entry, with the culling results' active lights.
+void RenderForwardQueue(RenderLoop& loop, RenderObjectQueue& queue, bool opaque, bool disableDynamicBatching,
+                        bool clear, bool linear);
 
 /// The pass filter of the forward path.
 bool IsForwardPassSuitable(uint32_t currentOptions, uint32_t passOptions, int lightMode, bool lightmapped,

@@ -26,6 +26,8 @@ void MeshFilter::AwakeAfterLoad(AwakeFromLoadMode mode)
     AssignMeshToRenderer();
 }
 
+// The mesh goes to the mesh renderer of the game object. The legacy mesh particle emitter (class
+// 87), which would take it too, is not a registered class here, so no game object has one.
 void MeshFilter::SetSharedMesh(PPtr<Mesh> mesh)
 {
     m_Mesh = mesh;

@@ -1,3 +1,5 @@
+// The body of a skin job: the active blend shapes added, then the bones blended through the
+// packed vector kernels or, for other layouts, vertex by vertex.
 #include "Runtime/Renderers/MeshSkinning.h"
 
 #include <algorithm>
@@ -14,6 +16,18 @@ const int kPositionBytes = 12;
 const int kPositionNormalBytes = 24;
 const int kPositionNormalTangentBytes = 40;
 const int kTempAlignment = 16;
+/// The fast kernels start on memory fetched ahead: this much of the palette and of the vertices
+/// after the first, in cache-line steps of this size.
+const size_t kPrefetchPaletteBytes = 4096;
+const size_t kPrefetchVertexBytes = 512;
+const size_t kPrefetchStep = 32;
+
+void PrefetchRange(const void* start, size_t bytes)
+{
+    const uint8_t* p = static_cast<const uint8_t*>(start);
+    for (size_t offset = 0; offset < bytes; offset += kPrefetchStep)
+        __builtin_prefetch(p + offset);
+}
 
 typedef void (*Kernel1)(const Matrix4x4f*, const float*, const float*, const int32_t*, float*);
 typedef void (*Kernel2)(const Matrix4x4f*, const float*, const float*, const BoneInfluence2*, float*);
@@ -45,6 +59,10 @@ bool SkinPacked(const SkinJobInfo& info, const uint8_t* input)
     const float* begin = reinterpret_cast<const float*>(input);
     const float* end = reinterpret_cast<const float*>(input + size_t(info.inStride) * size_t(info.vertexCount));
     float* out = reinterpret_cast<float*>(info.output);
+    PrefetchRange(info.palette, std::min(size_t(info.boneCount) * sizeof(Matrix4x4f), kPrefetchPaletteBytes));
+    if (info.vertexCount > 1)
+        PrefetchRange(input + info.inStride,
+                      std::min(size_t(info.inStride) * size_t(info.vertexCount - 1), kPrefetchVertexBytes));
     if (info.bonesPerVertex == 1) {
         static const Kernel1 kernels[] = {SkinVertices1BonePos, SkinVertices1BonePosNormal,
                                           SkinVertices1BonePosNormalTangent};

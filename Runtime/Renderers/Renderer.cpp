@@ -296,6 +296,8 @@ void Renderer::UpdateSceneNode()
     RendererScene& scene = GetRendererScene();
     scene.SetBounds(m_SceneHandle, GetWorldAABB());
     RendererNode& node = scene.GetNode(m_SceneHandle);
+    // The node carries no static flag: game objects here are never static (their static flag
+    // reads false), so nothing would read one.
     node.layer = GetLayer();
     // Scripts on the object that want OnWillRenderObject get it from every camera that draws it.
     GameObject* gameObject = GetGameObject();

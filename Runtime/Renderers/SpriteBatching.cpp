@@ -13,6 +13,9 @@
 
 namespace {
 
+// The textures a sprite batch draws with are bound by the material; nothing here looks their
+// property names up.
+
 /// Position, colour and uv0 always; normal and tangent when the pass reads them.
 const uint32_t kSpriteAlwaysChannels = kShaderChannelVertexMask | kShaderChannelColorMask | kShaderChannelTexCoord0Mask;
 const uint32_t kSpriteOptionalChannels = kShaderChannelNormalMask | kShaderChannelTangentMask;

@@ -210,7 +210,7 @@ void RenderVertexLitQueue(RenderLoop& loop, RenderObjectQueue& queue, bool opaqu
     renderer.DrawPasses(WritesSRGB(loop, linear), clear);
 }
 
-void RenderVertexLitQueue(RenderLoop& loop, RenderObjectQueue& queue, bool opaque, bool clear, bool linear)
+void RenderVertexLitQueue(RenderLoop& loop, RenderObjectQueue& queue, bool opaque, bool, bool clear, bool linear)
 {
     CullResults* results = loop.GetCullResults();
     if (results == nullptr)

@@ -18,8 +18,10 @@ enum : uint32_t { kVertexLitFirstPassBit = 1u << 16, kVertexLitMultiPassBit = 1u
 
 void RenderVertexLitQueue(RenderLoop& loop, RenderObjectQueue& queue, bool opaque, const ActiveLights& activeLights,
                           bool linear, bool clear);
-/// The render loop's entry, with the culling results' active lights.
-void RenderVertexLitQueue(RenderLoop& loop, RenderObjectQueue& queue, bool opaque, bool clear, bool linear);
+/// The render loop's entry, with the culling results' active lights; the vertex-lit path is never
+/// asked to keep objects out of dynamic batches.
+void RenderVertexLitQueue(RenderLoop& loop, RenderObjectQueue& queue, bool opaque, bool disableDynamicBatching,
+                          bool clear, bool linear);
 
 bool IsVertexLitPassSuitable(uint32_t currentOptions, uint32_t passOptions, int lightMode, bool lightmapped);
 

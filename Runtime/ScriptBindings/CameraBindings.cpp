@@ -16,6 +16,7 @@
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Objects/TagManager.h"
+#include "Runtime/ScriptBindings/CameraScriptCallbacks.h"
 #include "Runtime/ScriptBindings/InternalCalls.h"
 
 namespace {
@@ -213,6 +214,7 @@ int Camera_GetAllCameras(MonoArray* array)
 
 void RegisterCameraBindings()
 {
+    InstallCameraScriptCallbacks();
     Add("OrvelEngine.Camera::get_fieldOfView", reinterpret_cast<const void*>(&Camera_GetFloat<&Camera::GetFieldOfView>));
     Add("OrvelEngine.Camera::set_fieldOfView", reinterpret_cast<const void*>(&Camera_SetFloat<&Camera::SetFieldOfView>));
     Add("OrvelEngine.Camera::get_nearClipPlane", reinterpret_cast<const void*>(&Camera_GetFloat<&Camera::GetNear>));

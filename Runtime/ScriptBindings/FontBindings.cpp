@@ -13,7 +13,7 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
-#include "Runtime/Objects/AwakeFromLoadMode.h"
+#include "Runtime/Objects/GameObjectCreation.h"
 #include "Runtime/ScriptBindings/InternalCalls.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/FontServices.h"
@@ -55,8 +55,7 @@ void Font_Internal_CreateFont(MonoObject* wrapper, MonoString* name)
     Font* font = static_cast<Font*>(Object::Produce(Font::kClassID, 0, kMemFont, kCreateObjectDefault));
     if (font == nullptr)
         return;
-    font->Reset();
-    font->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    ResetComponentAndAwake(*font);
     font->SetName(name != nullptr ? ConvertScriptingStringToUtf8(name).c_str() : "");
     if (wrapper != nullptr)
         AttachScriptingWrapper(wrapper, font);

@@ -9,13 +9,13 @@
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Mono/GUIScripting.h"
-#include "Runtime/Mono/LivenessScan.h"
 #include "Runtime/Mono/MonoAdaptation.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/NativeBackedClasses.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Objects/UnusedAssets/GarbageCollectSharedAssets.h"
 #include "Runtime/ScriptBindings/InternalCalls.h"
 #include "Runtime/Text/Font.h"
 
@@ -52,11 +52,11 @@ intptr_t GUIStyle_GetRectOffsetPtr(ScriptingObjectPtr self, int index)
     return reinterpret_cast<intptr_t>(&style->GetOffset(index));
 }
 
-// The live-object scan looks into the instances of the style's class (their references).
+// The unused-asset collection reports the instances of the style's class to the liveness scan
+// (it visits the textures and font of the native style each holds).
 void GUIStyle_RegisterObjectForAssetGarbageCollection(ScriptingObjectPtr self)
 {
-    if (self != nullptr)
-        SetWrapperClassFlag(self);
+    RegisterAlwaysReportedClass(self);
 }
 
 template <class T, T GUIStyle::*Member>

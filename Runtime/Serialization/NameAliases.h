@@ -1,8 +1,10 @@
 // Registries of names under which type names and field names were stored before: a multimap of
 // type-name aliases and, per (class, current field name), the set of older field names. They are
 // filled at start-up (the persistent manager's built-in type aliases and class initialisation)
-// and emptied when the persistent manager goes; no reader consults them, since the files of this
-// system carry no type trees. Strings are not copied: callers pass constant strings.
+// and emptied when the persistent manager goes. The data builder consults the field names (a
+// scene description may name a field, of an object or of a record inside it, as older data did);
+// no loader does, since the files of this system carry no type trees. Strings are not copied:
+// callers pass constant strings.
 #pragma once
 
 #include <cstring>

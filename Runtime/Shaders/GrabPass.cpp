@@ -98,10 +98,12 @@ void GrabPassCapture(const Quelmar::Pass& pass)
     if (global == nullptr)
         return;
     const FastPropertyName published(named != kNoShaderPropertyID ? named : DefaultGrabTextureID());
-    global->SetTexture(published, texture);
+    SetGlobalTextureWithScaleOffset(published, texture);
     SheetTextureEntry* entry = global->GetTextureEntry(published);
     if (entry == nullptr)
         return;
+    // Only the device's projection inversion turns the Y scale positive: the devices keep no second
+    // projection-flip flag, since the OpenGL ES devices never flip their render targets.
     GfxDevice* device = GetGfxDevice();
     const bool flipY = device != nullptr && device->GetInvertProjectionMatrixFlag();
     entry->SetMatrix(ComputeGrabTextureMatrix(camera.projection, flipY));

@@ -598,6 +598,8 @@ Material* Material::GetMaterialOfNamedShader(int32_t& cache, const char* shaderN
     return MaterialOfShader(cache, MappedShader(shaderName), hideFlags);
 }
 
+// The render loops draw an empty material slot with the default material (their own rule), so
+// nothing in the player asks for this one.
 Material* Material::GetEmptyMaterial()
 {
     Material* material = PPtr<Material>(s_EmptyMaterial);
@@ -677,29 +679,28 @@ void Material::UpdateAllHashes()
     ForEachMaterial([](Material& material) { material.UpdateHashes(); });
 }
 
-bool SetupInternalShaderMaterialPass(const char* shaderName, int pass)
+const VertexChannelBindings* SetupInternalShaderMaterialPass(const char* shaderName, int pass)
 {
     static std::map<EngineString, int32_t> s_Materials;
     if (shaderName == nullptr)
-        return false;
+        return nullptr;
     const EngineString name(shaderName);
     Material* material = PPtr<Material>(s_Materials[name]);
     if (material == nullptr) {
         ScriptMapper* mapper = GetScriptMapperPtr();
         Shader* shader = mapper != nullptr ? mapper->FindShader(name) : nullptr;
         if (shader == nullptr)
-            return false;
+            return nullptr;
         material = Material::CreateMaterial(shader, kEngineMaterialHideFlags);
         if (material == nullptr)
-            return false;
+            return nullptr;
         s_Materials[name] = material->GetInstanceID();
     }
     Shader* shader = material->GetShader();
     Quelmar::RuntimeShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
     if (runtime == nullptr)
-        return false;
-    material->SetPass(pass, runtime->GetActiveSubShaderIndex());
-    return true;
+        return nullptr;
+    return material->SetPass(pass, runtime->GetActiveSubShaderIndex());
 }
 
 void RegisterClass_Material()

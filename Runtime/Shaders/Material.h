@@ -211,8 +211,9 @@ void Material::Transfer(TransferFunction& transfer)
 }
 
 /// Sets up a pass of the material made (once per name) from the shader found by name; the
-/// rendering core's built-in effects draw through it. False when the shader is not found.
-bool SetupInternalShaderMaterialPass(const char* shaderName, int pass);
+/// rendering core's built-in effects draw through it. The vertex channels of the pass, or null when
+/// the shader is not found.
+const VertexChannelBindings* SetupInternalShaderMaterialPass(const char* shaderName, int pass);
 
 /// Registers class 21 "Material".
 void RegisterClass_Material();

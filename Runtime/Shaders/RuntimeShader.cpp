@@ -81,6 +81,8 @@ bool ParseRenderQueue(const EngineString& text, int& queue)
         char* end = nullptr;
         errno = 0;
         const long offset = std::strtol(rest, &end, 10);
+        // An offset the queue number could not hold (beyond half the int range) fails like a missing name
+        // rather than wrapping the queue round.
         if (end != rest && errno == 0 && offset >= INT_MIN / 2 && offset <= INT_MAX / 2) {
             queue = entry.value + int(offset);
             return true;

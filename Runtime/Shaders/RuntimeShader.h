@@ -7,6 +7,7 @@
 #include "Runtime/Core/Strings/EngineString.h"
 #include "Runtime/GfxDevice/ShaderPropertyNames.h"
 #include "Runtime/Shaders/Parser/ShaderTags.h"
+#include "Runtime/Shaders/ShaderObjectMemory.h"
 
 #include <climits>
 #include <cstdint>
@@ -35,7 +36,7 @@ enum {
 namespace Quelmar {
 const int kDefaultRenderQueue = 2000;
 
-class RuntimeShader {
+class RuntimeShader : public ShaderObjectMemory {
 public:
     RuntimeShader();
     ~RuntimeShader();
@@ -71,8 +72,11 @@ public:
     int GetSubShaderIndexForPath(int path) const { return m_PathSubShader[path]; }
     int GetRenderQueue() const { return m_RenderQueue; }
     int GetMaximumLOD() const { return m_MaximumLOD; }
-    /// -1: the global maximum.
+    /// -1: the global maximum. Nothing in the player sets a shader's own maximum, nor the global one past the
+    /// shader system's start-up: the shader asset has no script setting for either, so in the game every shader
+    /// selects with the limit INT_MAX; the tests set both to check the selection.
     void SetMaximumLOD(int lod) { m_MaximumLOD = lod; }
+    /// The engine has no projectors, so nothing reads this flag; the selection sets it as the shader's tags say.
     bool IgnoresProjector() const { return m_IgnoreProjector; }
     const PropertySheet* GetDefaultProperties() const { return m_DefaultProperties; }
     const std::vector<ShaderPropertyID>& GetPropertyUsage() const { return m_PropertyUsage; }

@@ -103,10 +103,14 @@ Shader* ScriptMapper::FindUnderName(const EngineString& name) const
 Shader* ScriptMapper::FindShader(const EngineString& name) const
 {
     Shader* shader = FindUnderName(name);
+    if (shader == nullptr)
+        if (const char* current = FindCurrentShaderName(name))
+            shader = FindUnderName(EngineString(current));
+    // Whoever reaches a shader by name (scripts, render loops, terrain) gets it built: one whose
+    // run-time shader was dropped is built again here.
     if (shader != nullptr)
-        return shader;
-    const char* current = FindCurrentShaderName(name);
-    return current != nullptr ? FindUnderName(EngineString(current)) : nullptr;
+        shader->EnsureParsed();
+    return shader;
 }
 
 Shader* ScriptMapper::FindShaderForBuild(const EngineString& name, std::vector<PPtr<Shader>>& dependencies, bool baked)

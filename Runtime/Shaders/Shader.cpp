@@ -260,6 +260,11 @@ Quelmar::RuntimeShader* Shader::GetErrorRuntimeShader()
     return s_ErrorRuntimeShader;
 }
 
+void Shader::LoadErrorShader()
+{
+    GetErrorShader();
+}
+
 void Shader::QueueForReload(Shader* shader)
 {
     if (shader != nullptr)
@@ -312,6 +317,9 @@ void Shader::RecreateAllQuelmarShaders(const std::vector<PPtr<Shader>>& shaders)
     Material::UpdateAllHashes();
 }
 
+// The device's recreation asks for this. The shell keeps one graphics context for the whole run
+// and nothing recreates the device (see the devices' RecreateGraphicsResources), so nothing in
+// the player calls it.
 void Shader::ReloadAllQuelmarShaders()
 {
     std::vector<PPtr<Shader>> shaders;

@@ -68,6 +68,7 @@ public:
     /// Enters the error shader asset (null forgets it); GetErrorShader does it on first use.
     static void SetErrorShader(Shader* shader);
     static Quelmar::RuntimeShader* GetErrorRuntimeShader();
+    static void LoadErrorShader();
 
     static void QueueForReload(Shader* shader);
     /// Replaces the run-time shader of every queued shader by the error shader; every material

@@ -35,6 +35,10 @@ std::unique_ptr<ParserShader> ParseQuelmarSource(const char* text, size_t length
         text += sizeof(kByteOrderMark);
         length -= sizeof(kByteOrderMark);
     }
+    // No temporary string allocator is made for the scanner: its token texts are engine strings that move into
+    // the parse tree or die with the next token, names short enough for the string's own storage allocate
+    // nothing, and the parse-state stack and the tree are released when the parse returns, as the stack
+    // allocator's single release would do.
     ShaderParseOutput output;
     const ShaderParseResult result = ParseShaderText(text, length, targetRenderer, errors, output);
     SetCurrentShaderName(output.shaderName);

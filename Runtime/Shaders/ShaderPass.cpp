@@ -10,6 +10,7 @@
 #include "Runtime/Shaders/ShaderConstruction.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderPropertyLookup.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/TextureDimension.h"
 
 #include <algorithm>
@@ -166,7 +167,10 @@ bool Pass::CreateTextureCombiners()
     stages.reserve(m_Stages.size());
     for (const TextureStage& stage : m_Stages)
         stages.push_back(TextureCombinerStage{stage.colorCombiner, stage.alphaCombiner});
-    // Without a device nothing draws: the record takes the stages as they are.
+    // The record is made from the stages alone. The sheet, the primary-colour flag and the separate-specular flag
+    // of the description have no reader: the OpenGL ES devices generate their fixed-function programs at draw time
+    // from the lighting, colour-material and channel state current then (SetFFLighting), which a pass
+    // applies before its combiners. Without a device nothing draws: the record takes the stages as they are.
     GfxDevice* device = GetGfxDevice();
     m_TextureCombiners = device != nullptr ? device->CreateTextureCombiners(int(stages.size()), stages.data())
                                            : GfxDevice::NewTextureCombiners(int(stages.size()), stages.data());
@@ -197,7 +201,7 @@ bool Pass::IsSupported(const PropertySheet* sheet)
     if (m_Kind == kPassUse)
         return false;
     if (m_Kind == kPassGrab)
-        return caps.hasRenderToTexture && caps.maxMRTs >= 1 && caps.hasGrabPass;
+        return RenderTexture::IsEnabled() && caps.maxMRTs >= 1 && caps.hasGrabPass;
     const bool bothPrograms = m_State.GetProgram(kProgramKindVertex) != nullptr &&
                               m_State.GetProgram(kProgramKindFragment) != nullptr;
     if (!caps.hasFixedFunction && !bothPrograms) {

@@ -9,6 +9,7 @@
 #include "Runtime/Shaders/Parser/ShaderTags.h"
 #include "Runtime/Shaders/Parser/StateValue.h"
 #include "Runtime/Shaders/PropertyUseSet.h"
+#include "Runtime/Shaders/ShaderObjectMemory.h"
 #include "Runtime/Shaders/ShaderState.h"
 
 #include <cstdint>
@@ -60,7 +61,7 @@ const char* GetLightModeName(int mode);
 const int kLightModeShift = 16;
 const uint32_t kLightModeSoftVegetationBit = 1;
 
-class Pass {
+class Pass : public ShaderObjectMemory {
 public:
     explicit Pass(PassKind kind) : m_Kind(kind) {}
     Pass(const Pass&) = delete;

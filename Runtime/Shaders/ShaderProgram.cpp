@@ -55,12 +55,22 @@ int ScoreVariant(uint64_t variantMask, uint64_t enabledKeywords)
 
 SubProgram::SubProgram(const EngineString& source, ShaderErrors& errors, PropertyNamesSet* names)
 {
-    GpuProgramCreateInfo info;
+    GpuProgramCreateInfo& info = m_CreateInfo;
     info.names = names;
     if (GfxDevice* device = GetGfxDevice())
         m_GpuProgram = device->CreateGpuProgram(source, info);
-    m_Params = info.params ? std::move(info.params) : std::unique_ptr<GpuProgramParameters>(new GpuProgramParameters());
-    m_Channels = info.channels;
+    // The collection belongs to the caller and ends with the creation.
+    info.names = nullptr;
+    if (!info.params)
+        info.params.reset(new GpuProgramParameters());
+    m_ProgramSet.program = m_GpuProgram;
+    m_ProgramSet.createInfo = &info;
+    m_ProgramSet.params[0] = info.params.get();
+    for (int mode = 1; mode < kFogModeCount; ++mode) {
+        if (info.paramsPerFogMode)
+            m_FogParams[mode].reset(new GpuProgramParameters());
+        m_ProgramSet.params[mode] = info.paramsPerFogMode ? m_FogParams[mode].get() : info.params.get();
+    }
     if (info.errors)
         for (const auto& message : *info.errors)
             errors.AddShaderError(message.first, message.second, false);
@@ -85,12 +95,12 @@ SubProgram* SubProgram::CreateFromParsed(const ParserSubProgram& parsed, ShaderE
 {
     PropertyNamesSet names;
     SubProgram* program = new SubProgram(parsed.source, errors, &names);
-    if (program->m_Channels.targetMask == 0)
-        ChannelAssignmentsToBindings(parsed.channels, program->m_Channels);
-    if (program->m_Channels.targetMask == 0)
-        program->m_Channels.Bind(kShaderChannelVertex, kVertexInputVertex);
+    if (program->GetChannels().targetMask == 0)
+        ChannelAssignmentsToBindings(parsed.channels, program->GetChannels());
+    if (program->GetChannels().targetMask == 0)
+        program->GetChannels().Bind(kShaderChannelVertex, kVertexInputVertex);
 
-    GpuProgramParameters& params = *program->m_Params;
+    GpuProgramParameters& params = program->GetParams(0);
     AddValueParameters(params, parsed.vectorParams, parsed.matrixParams, -1, names);
     GfxDevice* device = GetGfxDevice();
     for (const ParserConstantBuffer& buffer : parsed.constantBuffers) {

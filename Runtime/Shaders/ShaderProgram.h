@@ -30,7 +30,7 @@ enum ShaderProgramKind {
     kProgramKindHull = 4,
     kProgramKindDomain = 5
 };
-enum { kShaderProgramSlotCount = 6, kFogModeCount = 4 };
+enum { kShaderProgramSlotCount = 6 };
 
 class SubProgram {
 public:
@@ -51,16 +51,23 @@ public:
     /// The program exists, reports itself supported and was not marked unsupported here.
     bool IsGpuProgramSupported() const;
     void MarkNotSupported() { m_NotSupported = true; }
-    /// One list serves every fog mode.
-    GpuProgramParameters& GetParams(int fogMode = 0) { return *m_Params; }
-    const GpuProgramParameters& GetParams(int fogMode = 0) const { return *m_Params; }
-    const VertexChannelBindings& GetChannels() const { return m_Channels; }
-    VertexChannelBindings& GetChannels() { return m_Channels; }
-    uint32_t GetChannelMask() const { return m_Channels.sourceMask; }
+    /// The parameters of the fog mode (mode 0's for a negative mode): one list serves every mode
+    /// unless the device asked for one per mode; a mode's own list stays empty until the device
+    /// builds the program's variant for that mode (`GfxDevice::UpdateShaderParameters`).
+    GpuProgramParameters& GetParams(int fogMode = 0) { return m_ProgramSet.GetParams(fogMode); }
+    const GpuProgramParameters& GetParams(int fogMode = 0) const { return m_ProgramSet.GetParams(fogMode); }
+    /// The program with its lists and creation info, as the device's fog variants take it.
+    GpuProgramSet& GetProgramSet() { return m_ProgramSet; }
+    const VertexChannelBindings& GetChannels() const { return m_CreateInfo.channels; }
+    VertexChannelBindings& GetChannels() { return m_CreateInfo.channels; }
+    uint32_t GetChannelMask() const { return m_CreateInfo.channels.sourceMask; }
 
 private:
-    std::unique_ptr<GpuProgramParameters> m_Params;
-    VertexChannelBindings m_Channels;
+    /// Holds the parameters of fog mode 0 and the program's channel bindings.
+    GpuProgramCreateInfo m_CreateInfo;
+    /// The lists of fog modes 1 to 3 when the program has one per mode.
+    std::unique_ptr<GpuProgramParameters> m_FogParams[kFogModeCount];
+    GpuProgramSet m_ProgramSet;
     GpuProgram* m_GpuProgram = nullptr;
     bool m_NotSupported = false;
 };

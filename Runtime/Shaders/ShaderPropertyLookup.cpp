@@ -214,10 +214,11 @@ TextureBindingRecord LookupTexture(const Quelmar::PropertySheet* sheet, ShaderPr
             return RecordOfEntry(*shared, shared->GetTextureID(), shared->GetDimension());
         }
     }
-    // The default entry of the wanted dimension: no texture, identity placement.
+    // The default entry of the wanted dimension: no texture, identity placement. A stage without a property
+    // (id -1) gets it too, as a default: no sheet holds that id.
     record = TextureBindingRecord();
     record.SetFlags(dimension, 0, true);
-    Report(source, name.IsValid() ? kLookupDefault : kLookupNoProperty);
+    Report(source, kLookupDefault);
     return record;
 }
 

@@ -28,8 +28,14 @@ const int kFirstLogicalBlendOperation = 5;
 const int kMaxStencilOperation = kStencilOpDecrWrap;
 const int kStencilMaskBits = 0xFF;
 
+/// Truncated and clamped; a value beyond the bounds (or not a number, which a script may store) is clamped
+/// before the conversion, which could not represent it.
 int ClampToInt(float value, int low, int high)
 {
+    if (!(value > float(low)))
+        return low;
+    if (value >= float(high))
+        return high;
     return std::max(low, std::min(high, int(value)));
 }
 
@@ -371,6 +377,9 @@ const VertexChannelBindings* ShaderState::Apply(uint32_t key, const PropertyShee
             owner->QueueForReload();
     }
 
+    // Both OpenGL ES devices are threadable devices, so the sub-programs always go to the device with their
+    // prepared parameter values; the hand-over of the sub-programs and the sheet to a device that is not
+    // threadable has no device to serve.
     GpuProgram* programs[kShaderProgramSlotCount] = {};
     const GpuProgramParameters* params[kShaderProgramSlotCount] = {};
     const uint8_t* buffers[kShaderProgramSlotCount] = {};
@@ -379,8 +388,15 @@ const VertexChannelBindings* ShaderState::Apply(uint32_t key, const PropertyShee
     for (int slot = 0; slot < kShaderProgramSlotCount; ++slot) {
         if (variants[slot] == nullptr)
             continue;
-        GpuProgramParameters& slotParams = variants[slot]->GetParams(fogMode);
-        programs[slot] = variants[slot]->GetGpuProgram();
+        SubProgram& variant = *variants[slot];
+        if (variant.GetParams(fogMode).GetState() != GpuProgramParameters::kSorted)
+            device->UpdateShaderParameters(variant.GetProgramSet(), fogMode);
+        // A fog variant the device could not build leaves its list empty: the plain program
+        // draws, with the plain parameters.
+        GpuProgramParameters* fogParams = &variant.GetParams(fogMode);
+        GpuProgramParameters& slotParams =
+            fogParams->GetState() == GpuProgramParameters::kEmpty ? variant.GetParams(0) : *fogParams;
+        programs[slot] = variant.GetGpuProgram();
         params[slot] = &slotParams;
         slotParams.MakeReady();
         storage[slot].reset(new uint8_t[size_t(std::max(0, slotParams.GetValueBufferSize()))]);

@@ -6,6 +6,7 @@
 #include "Runtime/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Shaders/MatrixFloats.h"
 #include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/ShaderPropertyLookup.h"
 #include "Runtime/Textures/DefaultTextures.h"
 #include "Runtime/Textures/Texture.h"
 
@@ -21,30 +22,12 @@ bool IsEmptyName(const char* name)
     return name == nullptr || name[0] == '\0';
 }
 
-/// The matrix a matrix property names: a device built-in, else the material sheet's array,
-/// else the global sheet's, else the identity.
+/// The matrix a matrix property names, through the draw-time lookup (a device built-in, else the material
+/// sheet's array, else the global sheet's, else the identity).
 Matrix4x4f LookupMatrix(const Quelmar::PropertySheet* sheet, ShaderPropertyID id)
 {
     Matrix4x4f result;
-    result.SetIdentity();
-    const FastPropertyName name(id);
-    if (!name.IsValid())
-        return result;
-    if (name.IsBuiltinMatrix()) {
-        if (GfxDevice* device = GetGfxDevice())
-            return device->GetBuiltinParamValues().GetMatrixParam(name.BuiltinIndex());
-        return result;
-    }
-    for (const Quelmar::PropertySheet* source : {sheet, static_cast<const Quelmar::PropertySheet*>(GetGlobalProperties())}) {
-        if (source == nullptr)
-            continue;
-        int count = 0;
-        const float* values = source->GetArray(name, &count);
-        if (values != nullptr && count >= kMatrixFloats) {
-            std::memcpy(result.GetPtr(), values, sizeof(float) * kMatrixFloats);
-            return result;
-        }
-    }
+    LookupMatrixArray(sheet, id, kMatrixFloats, result.GetPtr());
     return result;
 }
 }
@@ -145,22 +128,6 @@ void SheetTextureEntry::SetRawTexture(TextureID texture, float uvScaleX, float u
     m_UVScaleX = uvScaleX;
     m_UVScaleY = uvScaleY;
     m_ScaleOffsetValue = nullptr;
-}
-
-void SheetTextureEntry::SetTextureObject(Texture* texture, Vector4f* texelSizeValue, int builtinIndex)
-{
-    if (texture == nullptr) {
-        SetTexture(0, kTexDimNone, nullptr, nullptr);
-        return;
-    }
-    SetTexture(texture->GetTextureID(), texture->GetDimension(), texture, nullptr);
-    const Vector4f texelSize(texture->GetTexelSizeX(), texture->GetTexelSizeY(), float(texture->GetDataWidth()),
-                             float(texture->GetDataHeight()));
-    if (texelSizeValue != nullptr)
-        *texelSizeValue = texelSize;
-    if (builtinIndex != -1)
-        if (GfxDevice* device = GetGfxDevice())
-            device->GetBuiltinParamValues().SetVectorParam(builtinIndex, texelSize);
 }
 
 void SheetTextureEntry::SetScale(float x, float y)

@@ -36,12 +36,10 @@ public:
     /// texture object brings. A declared dimension other than "any" that differs from the
     /// object's dimension is logged; the texture stays bound.
     void SetTexture(TextureID texture, int dimension, Texture* textureObject, Vector4f* scaleOffsetValue);
-    /// Binds a device texture that has no texture object.
+    /// Binds a device texture that has no texture object. Meant for the rendering core's binding of a
+    /// texture's unscaled (padded) copy with its UV scale; no render loop of the player binds such a copy,
+    /// so nothing calls it yet.
     void SetRawTexture(TextureID texture, float uvScaleX, float uvScaleY);
-    /// Binds a texture (or nothing) with its own ID and dimension and no "_ST" vector, then writes
-    /// its texel size to `texelSizeValue` when given and to the device's built-in vector
-    /// `builtinIndex` unless it is -1.
-    void SetTextureObject(Texture* texture, Vector4f* texelSizeValue, int builtinIndex);
 
     void SetScale(float x, float y);
     void SetOffset(float x, float y);

@@ -6,6 +6,7 @@
 
 #include "Runtime/GfxDevice/ShaderPropertyNames.h"
 #include "Runtime/Shaders/Parser/ShaderTags.h"
+#include "Runtime/Shaders/ShaderObjectMemory.h"
 
 #include <cstdint>
 #include <vector>
@@ -27,7 +28,7 @@ enum SubShaderLightModeFlags : uint32_t {
     kSubShaderDeferred = 8
 };
 
-class SubShader {
+class SubShader : public ShaderObjectMemory {
 public:
     SubShader() = default;
     /// Releases every pass once.
@@ -55,6 +56,9 @@ public:
 
     int GetPassCount() const { return int(m_Passes.size()); }
     Pass* GetPass(int index) const { return m_Passes[size_t(index)]; }
+    /// Kept as the build counts it, but nothing in the player reads it: a material's pass count is the length
+    /// of the list (a material asks for "the pass count"), and the shadow render loops reach shadow passes
+    /// through the shadow pass indices.
     int GetValidPassCount() const { return m_ValidPassCount; }
     const ShaderTagMap& GetTags() const { return m_Tags; }
     int GetLOD() const { return m_LOD; }

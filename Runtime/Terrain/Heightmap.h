@@ -56,6 +56,8 @@ public:
     explicit Heightmap(TerrainData* owner) : m_Owner(owner) {}
     /// Every linked collider releases its shape (Cleanup) before the height field goes.
     virtual ~Heightmap();
+    /// The height map's further virtual operation, taking an int; it does nothing.
+    virtual void ReservedOperation(int) {}
     Heightmap(const Heightmap&) = delete;
     Heightmap& operator=(const Heightmap&) = delete;
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Startup/RuntimeInitialize.h"
 #include "Runtime/Meshes/TriangleStrips.h"
@@ -40,6 +41,8 @@ ORVEL_RUNTIME_CALLBACKS(PatchIndexCache, InitializePatchIndexCache, CleanupPatch
 
 /// Room for the triangles of every mask.
 constexpr int kPatchTriangleListCapacity = 1734;
+/// The temporary 32-bit triangle list, charged to the vertex data.
+typedef dynamic_array<uint32_t> TriangleList;
 
 inline uint32_t V(int j, int i)
 {
@@ -53,7 +56,7 @@ bool SideIsStitched(int mask, int side)
 
 /// Appends the triangle with the winding of the interior quads (clockwise seen with j right and
 /// i up), reordering its last two corners where needed.
-void AddTriangle(std::vector<uint32_t>& list, uint32_t a, uint32_t b, uint32_t c)
+void AddTriangle(TriangleList& list, uint32_t a, uint32_t b, uint32_t c)
 {
     const int aj = int(a / 17), ai = int(a % 17), bj = int(b / 17), bi = int(b % 17), cj = int(c / 17),
               ci = int(c % 17);
@@ -71,7 +74,7 @@ void AddTriangle(std::vector<uint32_t>& list, uint32_t a, uint32_t b, uint32_t c
     }
 }
 
-void AddSideFans(std::vector<uint32_t>& list, int side)
+void AddSideFans(TriangleList& list, int side)
 {
     for (int m = 2; m <= 12; m += 2)
     {
@@ -118,7 +121,7 @@ int BorderSideOf(int j, int i)
 /// The fan around the corner block's centre (cj, ci) over the block's quads that touch a stitched
 /// side: its rim runs along those quads' outer edges and skips the middle border vertex of each
 /// stitched side, giving 3 triangles with one side stitched and 4 with both.
-void AddCornerFan(std::vector<uint32_t>& list, int mask, int cj, int ci)
+void AddCornerFan(TriangleList& list, int mask, int cj, int ci)
 {
     // The block's rim, counter-clockwise from its lowest corner; rim segment k runs from ring[k]
     // to ring[k + 1] and bounds the quad whose lower-left corner is quadOf[k].
@@ -162,7 +165,7 @@ void AddCornerFan(std::vector<uint32_t>& list, int mask, int cj, int ci)
 
 void BuildPatchIndices(int mask, PatchIndexEntry& entry)
 {
-    std::vector<uint32_t> list;
+    TriangleList list(kMemVertexData);
     list.reserve(kPatchTriangleListCapacity);
     for (int side = 0; side < 4; ++side)
         if (SideIsStitched(mask, side))

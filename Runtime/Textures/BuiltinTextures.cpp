@@ -162,6 +162,11 @@ Cubemap* MakeDefaultCube()
     return texture;
 }
 
+// The device's built-in texture slots are its own plain records, not property-sheet texture entries: the
+// graphics device sits below the shader system that owns the entries, so the slot is filled here with
+// what binding an entry to the texture object would give it (its ID and dimension, and the texel size,
+// GL width and GL height in the slot's "_TexelSize" vector). The entry's registration with the texture
+// has nothing to carry for these textures, whose UV scale stays 1 and whose mip bias no slot keeps.
 void BindSlot(GfxDevice& device, int slot, Texture* texture)
 {
     BuiltinTextureEnv& env = device.GetBuiltinParamValues().GetWritableTextureParam(slot);

@@ -17,7 +17,8 @@ extern const uint8_t kFallbackImagePixels[kFallbackImageSize * kFallbackImageSiz
 /// Decodes the data as JPEG, else as PNG, into the texture's first image, else puts the
 /// fallback picture there and logs an error naming the texture, its file and the reason; with
 /// markNonReadable the pixels go after the upload for good. Then rebuilds the mip levels and
-/// uploads. True only when a codec accepted the data.
+/// uploads. True only when a codec accepted the data: the fallback picture is no loaded image,
+/// and a caller told otherwise would take a failed load for a successful one.
 bool LoadImageIntoTexture(Texture2D& texture, const uint8_t* data, size_t size, bool markNonReadable);
 
 /// The two attempts: the texture is reinitialised to the file's size (RGB24 for JPEG, ARGB32 for

@@ -294,6 +294,8 @@ bool RenderTexture::Create()
         m_DepthIsTexture = false;
         return FailCreate("RenderTexture.Create failed");
     }
+    // The pool's discard hint would go to the device's surface hint, which the OpenGL ES devices
+    // do not have: it stays with the texture.
     m_RecordedMemory = GetRuntimeMemoryBytes();
     device->GetFrameStats().renderTextureBytes += m_RecordedMemory;
     SetStoredColorSpaceNoDirty(m_SRGB ? 1 : 0);
@@ -438,6 +440,8 @@ bool RenderTexture::SetActiveTargets(int count, RenderSurfaceBase* const* colors
     s_Active = texture;
     device->SetActiveRenderTexture(isBackBuffer ? nullptr : firstColor);
 
+    // The flip and sRGB-write switches a device may offer are not handed on here (nor the sRGB
+    // switch by a separate call): the OpenGL ES devices have neither.
     if (!(flags & kRTActiveKeepViewport)) {
         if (isBackBuffer) {
             int viewport[4] = {0, 0, 1, 1};
@@ -451,6 +455,8 @@ bool RenderTexture::SetActiveTargets(int count, RenderSurfaceBase* const* colors
     return true;
 }
 
+// For a device that loses its context; the one context of the run is never lost (see the devices'
+// RecreateGraphicsResources), so nothing in the player calls it.
 void RenderTexture::ReleaseAll()
 {
     SetActive(nullptr);

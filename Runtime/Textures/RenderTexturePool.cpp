@@ -6,6 +6,7 @@
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Image/BitUtility.h"
+#include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Textures/ActiveColorSpace.h"
 
@@ -224,14 +225,26 @@ void RenderTexturePool::ReleaseAll()
     }
 }
 
+namespace {
+// A level change's scene clean-up destroys every temporary, handed out or free.
+void ReleaseAllAfterLevelUnload()
+{
+    if (s_Pool != nullptr)
+        s_Pool->ReleaseAll();
+}
+}
+
 void RenderTexturePool::InitializeClass()
 {
     if (s_Pool == nullptr)
         s_Pool = ORVEL_NEW(RenderTexturePool, kMemTexture)();
+    GetGlobalCallbacks().arrays[GlobalCallbacks::kDidUnloadPreviousLevel].Unregister(ReleaseAllAfterLevelUnload);
+    GetGlobalCallbacks().arrays[GlobalCallbacks::kDidUnloadPreviousLevel].Register(ReleaseAllAfterLevelUnload);
 }
 
 void RenderTexturePool::CleanupClass()
 {
+    GetGlobalCallbacks().arrays[GlobalCallbacks::kDidUnloadPreviousLevel].Unregister(ReleaseAllAfterLevelUnload);
     ORVEL_DELETE(s_Pool, kMemTexture);
     s_Pool = nullptr;
 }

@@ -195,6 +195,9 @@ void Texture::SetMasterTextureLimit(int limit, bool reloadTextures)
         s_ProceduralReload(true, true);
 }
 
+// The device's resource-reload request asks for this with (true, true, false). The shell keeps
+// one graphics context for the whole run and nothing reloads the device's resources (see the
+// devices' RecreateGraphicsResources), so nothing in the player calls it.
 void Texture::ReloadAll(bool unload, bool load, bool forceUnload)
 {
     for (Object* object : LiveTextures()) {

@@ -153,6 +153,9 @@ public:
     void RefuseData(const char* message);
 
 private:
+    /// The array takes a copy of its elements rather than referring to them in the image: an image
+    /// is freed with its serialized file, which UnloadUnusedFiles closes while the objects read
+    /// from it live on, so an array left pointing into it would dangle.
     template <class Container>
     void ReadArrayFromResourceImage(Container& data)
     {

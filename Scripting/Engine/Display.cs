@@ -7,7 +7,7 @@ namespace OrvelEngine
 {
     public sealed class Display
     {
-        public delegate void DisplaysUpdatedDelegate();
+        public delegate void DisplaysUpdatedHandler();
 
         /// The platform's handle of the screen.
         internal IntPtr nativeDisplay;
@@ -17,7 +17,7 @@ namespace OrvelEngine
 
         static Display s_MainDisplay = displays[0];
 
-        public static event DisplaysUpdatedDelegate onDisplaysUpdated;
+        public static event DisplaysUpdatedHandler onDisplaysUpdated;
 
         public Display()
         {
@@ -105,7 +105,9 @@ namespace OrvelEngine
             get { return s_MainDisplay; }
         }
 
-        // Called by the engine with the platform's screen handles whenever they change.
+        // Called by the engine with the platform's screen handles whenever they change. An empty
+        // list keeps the displays there are: the main display is its first entry, and scripts
+        // always find one.
         static void RecreateDisplayList(IntPtr[] nativeDisplays)
         {
             if (nativeDisplays == null || nativeDisplays.Length == 0)
@@ -120,7 +122,7 @@ namespace OrvelEngine
         // Called by the engine in the frame after the displays changed.
         static void FireDisplaysUpdated()
         {
-            DisplaysUpdatedDelegate handler = onDisplaysUpdated;
+            DisplaysUpdatedHandler handler = onDisplaysUpdated;
             if (handler != null)
                 handler();
         }

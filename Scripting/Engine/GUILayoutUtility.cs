@@ -75,6 +75,8 @@ namespace OrvelEngine
             if (!IsLayoutEvent())
                 return;
             GUIAutoLayoutGroup top = new GUIAutoLayoutGroup();
+            // A window declared with a null style lays out as one without a style: the style
+            // setter would read the null style's sizes.
             top.style = style ?? GUIStyle.none;
             top.windowID = windowID;
             if (options != null)

@@ -5,6 +5,8 @@ using System.Runtime.CompilerServices;
 
 namespace OrvelEngine
 {
+    // No constructor of its own (no internal call): the engine creates script components and
+    // attaches their wrappers itself, so a constructor would have nothing to do.
     public class MonoBehaviour : Behaviour
     {
         /// Runs the enumerator as a coroutine of this behaviour; null when it ended at once.

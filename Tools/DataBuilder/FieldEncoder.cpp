@@ -1,7 +1,8 @@
 // Walking a type tree over an object's data: leaves are copied or replaced by the described
 // value, arrays take their element count from the description or from the data (an element
 // beyond the data's starts from the class's new element), structures walk their fields, and
-// alignment follows the nodes that carry it.
+// alignment follows the nodes that carry it. A structure's field may be given under a name its
+// record type stored it under before.
 #include "Tools/DataBuilder/FieldEncoder.h"
 
 #include <algorithm>
@@ -11,10 +12,35 @@
 #include <cstring>
 #include <limits>
 
+#include "Runtime/Serialization/NameAliases.h"
 #include "Runtime/Transfer/TransferFlags.h"
 #include "Runtime/Transfer/TypeTree.h"
 
 namespace {
+
+/// The older names a field of a record of type `type` was stored under ("m_HumanLayerArray" for
+/// the "m_LayerArray" of a "ControllerConstant"), or null.
+const std::set<const char*, CompareCString>* OlderFieldNames(const std::string& type, const std::string& name)
+{
+    const FieldNameAliasMap* aliases = GetFieldNameAliases();
+    if (aliases == nullptr)
+        return nullptr;
+    const auto found = aliases->find(std::make_pair(type.c_str(), name.c_str()));
+    return found != aliases->end() ? &found->second : nullptr;
+}
+
+/// The described value of `child` of a record of type `type`: under its name, else under a name
+/// the record stored it under before.
+const SceneValue* FindFieldValue(const SceneValue& value, const std::string& type, const std::string& child)
+{
+    if (const SceneValue* current = value.FindField(child))
+        return current;
+    if (const std::set<const char*, CompareCString>* older = OlderFieldNames(type, child))
+        for (const char* name : *older)
+            if (const SceneValue* found = value.FindField(name))
+                return found;
+    return nullptr;
+}
 
 bool IsReferenceNode(const TypeTree& node)
 {
@@ -166,7 +192,10 @@ bool FieldEncoder::EncodeNode(const TypeTree& node, const SceneValue* value, boo
             {
                 bool known = false;
                 for (const TypeTree* child : node.children)
-                    known = known || child->name == field.first;
+                {
+                    const std::set<const char*, CompareCString>* older = OlderFieldNames(node.type, child->name);
+                    known = known || child->name == field.first || (older != nullptr && older->count(field.first.c_str()) != 0);
+                }
                 if (!known)
                 {
                     m_Line = field.second.line;
@@ -176,7 +205,7 @@ bool FieldEncoder::EncodeNode(const TypeTree& node, const SceneValue* value, boo
         encoded = true;
         for (const TypeTree* child : node.children)
         {
-            const SceneValue* childValue = value != nullptr ? value->FindField(child->name) : nullptr;
+            const SceneValue* childValue = value != nullptr ? FindFieldValue(*value, node.type, child->name) : nullptr;
             if (!EncodeNode(*child, childValue, fromInput, Join(path, child->name)))
             {
                 encoded = false;

@@ -9,12 +9,14 @@
 #include "Runtime/Image/ImageDecodeTarget.h"
 #include "Runtime/Image/ImageOperations.h"
 #include "Runtime/Image/PNGCodec.h"
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/FreeTypeLibrary.h"
 #include "Runtime/Textures/ImageFileLoading.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Tools/DataBuilder/FontFileCheck.h"
+#include "Tools/DataBuilder/PrimitiveMeshes.h"
 
 #include <cstdint>
 #include <cstring>
@@ -107,6 +109,29 @@ bool ApplyFont(Font& font, const std::string& data, int size, std::string& error
     return true;
 }
 
+// The shape's generated geometry as the mesh's vertices, normals, texture coordinates and one
+// sub-mesh of triangles.
+bool ApplyPrimitive(Mesh& mesh, const std::string& shape, std::string& error)
+{
+    PrimitiveGeometry geometry;
+    if (!BuildPrimitiveGeometry(shape, geometry))
+    {
+        error = "is no primitive shape (Cube, Sphere, Capsule, Cylinder, Plane or Quad)";
+        return false;
+    }
+    const uint32_t count = uint32_t(geometry.positions.size());
+    mesh.SetVertices(geometry.positions.data(), count);
+    mesh.SetNormals(geometry.normals.data(), count);
+    mesh.SetUV(0, geometry.uvs.data(), count);
+    if (!mesh.SetTriangles(geometry.indices.data(), uint32_t(geometry.indices.size()), 0))
+    {
+        error = "gave triangles the mesh refused";
+        return false;
+    }
+    mesh.RecalculateBounds();
+    return true;
+}
+
 } // namespace
 
 bool ApplyObjectSource(Object& object, const SceneObjectSource& source, std::string& error,
@@ -132,6 +157,11 @@ bool ApplyObjectSource(Object& object, const SceneObjectSource& source, std::str
         className = "Font";
         if (Font* font = dynamic_cast<Font*>(&object))
             applied = ApplyFont(*font, source.data, source.size, error);
+        break;
+    case SceneObjectSource::kPrimitive:
+        className = "Mesh";
+        if (Mesh* mesh = dynamic_cast<Mesh*>(&object))
+            applied = ApplyPrimitive(*mesh, source.path, error);
         break;
     }
     for (std::string& warning : warnings)

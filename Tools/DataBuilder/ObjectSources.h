@@ -1,6 +1,7 @@
 // The files objects of a scene description are made from (image("..."), sound("..."),
-// font("...", size)): each checked and put into its object through the object's own setters, so
-// that the object's write holds it like data it loaded.
+// font("...", size)) and the generated primitive meshes (primitive("Cube")): each checked and put
+// into its object through the object's own setters, so that the object's write holds it like
+// data it loaded.
 #pragma once
 
 #include <string>

@@ -101,7 +101,8 @@ private:
             SceneObjectSource::Kind kind;
         } kSources[] = {{"image", SceneObjectSource::kImage},
                         {"sound", SceneObjectSource::kSound},
-                        {"font", SceneObjectSource::kFont}};
+                        {"font", SceneObjectSource::kFont},
+                        {"primitive", SceneObjectSource::kPrimitive}};
         // A suffix is its keyword and '('; a field of that name is followed by '='.
         while (m_Token.kind == kIdentifier && PeekPunctuation('('))
         {
@@ -138,7 +139,8 @@ private:
                 return Fail(std::string("expected '(' after '") + keyword + "'");
             Advance();
             if (m_Token.kind != kString)
-                return Fail(std::string("expected the file name in quotes after '") + keyword + "('");
+                return Fail(std::string("expected the ") + (kind == SceneObjectSource::kPrimitive ? "shape" : "file") +
+                            " name in quotes after '" + keyword + "('");
             source.path = m_Token.text;
             Advance();
             if (kind == SceneObjectSource::kFont)
@@ -156,7 +158,8 @@ private:
                 return Fail(std::string("expected ')' after the ") + keyword + "'s file");
             source.kind = kind;
             source.line = line;
-            if (!ReadFile(keyword, source.path, source.data, line))
+            // A primitive's shape is generated, not read.
+            if (kind != SceneObjectSource::kPrimitive && !ReadFile(keyword, source.path, source.data, line))
                 return false;
             Advance();
         }

@@ -28,7 +28,9 @@
 // bytes, with its type and sample format; checked as the player checks a clip at load, it is
 // refused where the player would refuse it and taken with a warning where the player would warn)
 // and font("file.ttf", size) (a Font: the face's data, family name, ascent and line spacing at
-// the size in pixels). Fields the object names after them override what the source gave.
+// the size in pixels); and, reading no file, primitive("Cube") (a Mesh: one of the built-in
+// shapes Cube, Sphere, Capsule, Cylinder, Plane and Quad, generated). Fields the object names
+// after them override what the source gave.
 // A field not named keeps the value the class gives it; an element a list adds beyond the
 // class's own starts as a new element of its type (a script class's constructor runs). A script
 // component (MonoBehaviour) takes its script's fields beside its own; an enum field of a script
@@ -85,9 +87,10 @@ private:
 
 /// The file an object is made from.
 struct SceneObjectSource {
-    enum Kind : uint8_t { kNone, kImage, kSound, kFont };
+    enum Kind : uint8_t { kNone, kImage, kSound, kFont, kPrimitive };
     Kind kind = kNone;
-    /// The file's name as the description gives it, and its bytes.
+    /// The file's name as the description gives it, and its bytes; for a primitive the shape's
+    /// name and no bytes.
     std::string path;
     std::string data;
     /// A font's size in pixels.

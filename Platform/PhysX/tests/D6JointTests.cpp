@@ -1,7 +1,7 @@
 // The kit's six-degree-of-freedom joint in full: which descriptions it refuses, everything read
 // back from a live joint and its live drive targets, the drives reaching their position, velocity
 // and orientation targets within their force limits, soft limits against hard ones, the swing
-// cone of two hard swing limits, and point projection.
+// cone of two hard or two soft swing limits, and point projection.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -25,6 +25,33 @@ protected:
     static NxPose Relative(const NxJoint& joint)
     {
         return Inverse(NxJointFrame(joint.Common(), 1)) * NxJointFrame(joint.Common(), 0);
+    }
+
+    /// A ball on a 1 m arm along x from an anchor at (x, 0, 0), every motion locked but the two
+    /// swings, limited by the two limits, thrown sideways at the speed in the direction (0 along
+    /// z, a quarter turn along y); its joint.
+    NxJoint* ThrownConeArm(float x, const NxJointLimitSoftDesc& swing1, const NxJointLimitSoftDesc& swing2,
+                           float direction, float speed)
+    {
+        NxD6JointDesc desc;
+        NxActor* ball = Ball(Vector3f(x + 1.0f, 0, 0), 1.0f, false);
+        ToWorld(desc, ball, Vector3f(x, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0));
+        desc.xMotion = desc.yMotion = desc.zMotion = NX_D6JOINT_MOTION_LOCKED;
+        desc.twistMotion = NX_D6JOINT_MOTION_LOCKED;
+        desc.swing1Motion = desc.swing2Motion = NX_D6JOINT_MOTION_LIMITED;
+        desc.swing1Limit = swing1;
+        desc.swing2Limit = swing2;
+        NxJoint* joint = scene->createJoint(desc);
+        if (joint != nullptr)
+            ball->setLinearVelocity(Vector3f(0, std::sin(direction), std::cos(direction)) * speed);
+        return joint;
+    }
+
+    /// How far the arm of actor 0's frame swings out from its rest along x.
+    static float Swing(const NxJoint& joint)
+    {
+        const NxPose frame = NxJointFrame(joint.Common(), 0);
+        return std::acos(std::max(-1.0f, std::min(1.0f, frame.At(0, 0))));
     }
 
     /// The angle between the joint's relative rotation and the target.
@@ -268,17 +295,8 @@ TEST_F(D6JointTest, TwoHardSwingLimitsHoldTheSwingInAnEllipticalCone)
     {
         SCOPED_TRACE(direction);
         x += 10.0f;
-        NxD6JointDesc desc;
-        NxActor* ball = Ball(Vector3f(x + 1.0f, 0, 0), 1.0f, false);
-        ToWorld(desc, ball, Vector3f(x, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0));
-        desc.xMotion = desc.yMotion = desc.zMotion = NX_D6JOINT_MOTION_LOCKED;
-        desc.twistMotion = NX_D6JOINT_MOTION_LOCKED;
-        desc.swing1Motion = desc.swing2Motion = NX_D6JOINT_MOTION_LIMITED;
-        desc.swing1Limit.value = swing1;
-        desc.swing2Limit.value = swing2;
-        NxJoint* joint = scene->createJoint(desc);
+        NxJoint* joint = ThrownConeArm(x, {swing1, 0.0f, 0.0f, 0.0f}, {swing2, 0.0f, 0.0f, 0.0f}, direction, 4.0f);
         ASSERT_NE(nullptr, joint);
-        ball->setLinearVelocity(Vector3f(0, std::sin(direction), std::cos(direction)) * 4.0f);
         // Thrown along z the arm turns about -y (swing 1), along y about z (swing 2).
         const float y = std::cos(direction), z = std::sin(direction);
         const float reach = 1.0f / std::sqrt(y * y / (swing1 * swing1) + z * z / (swing2 * swing2));
@@ -286,11 +304,45 @@ TEST_F(D6JointTest, TwoHardSwingLimitsHoldTheSwingInAnEllipticalCone)
         for (int step = 0; step < 60; ++step)
         {
             Step();
-            const NxPose frame = NxJointFrame(joint->Common(), 0);
-            widest = std::max(widest, std::acos(std::min(1.0f, frame.At(0, 0))));
+            widest = std::max(widest, Swing(*joint));
         }
         EXPECT_LT(widest, reach + 0.01f);
         EXPECT_GT(widest, reach - 0.03f) << "it was thrown out to the cone";
+    }
+}
+
+TEST_F(D6JointTest, TwoSoftSwingLimitsPullTheSwingBackIntoAnEllipticalCone)
+{
+    // The arm of the test above with both swing limits soft: thrown out, it passes the cone where
+    // it was thrown and is pulled back inside it. Swing limits of more than a quarter turn are
+    // held the same way.
+    struct Case {
+        float swing1, swing2, direction;
+    };
+    const Case cases[] = {{0.6f, 0.3f, 0.0f}, {0.6f, 0.3f, 0.25f * kPi}, {0.6f, 0.3f, 0.5f * kPi},
+                          {1.8f, 1.8f, 0.0f}, {1.8f, 1.2f, 0.5f * kPi}};
+    float x = 0.0f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.swing1 << " " << c.swing2 << " " << c.direction);
+        x += 10.0f;
+        NxJoint* joint =
+            ThrownConeArm(x, {c.swing1, 0.0f, 20.0f, 0.5f}, {c.swing2, 0.0f, 20.0f, 0.5f}, c.direction, 2.0f);
+        ASSERT_NE(nullptr, joint);
+        const float y = std::cos(c.direction), z = std::sin(c.direction);
+        const float reach = 1.0f / std::sqrt(y * y / (c.swing1 * c.swing1) + z * z / (c.swing2 * c.swing2));
+        float widest = 0.0f, backInside = 10.0f;
+        for (int step = 0; step < 150; ++step)
+        {
+            Step();
+            const float swing = Swing(*joint);
+            widest = std::max(widest, swing);
+            if (widest > reach + 0.05f)
+                backInside = std::min(backInside, swing);
+        }
+        EXPECT_GT(widest, reach + 0.05f) << "a soft limit lets the swing pass";
+        EXPECT_LT(widest, reach + 1.0f) << "and holds it";
+        EXPECT_LT(backInside, reach) << "it was pulled back into the cone";
     }
 }
 

@@ -1,9 +1,12 @@
 // The kit's dynamics: bodies falling, resting and sleeping; reproducible stacks; body flags and
 // kinematic moves; the touching pairs and trigger overlaps the reports receive, with their
-// contact streams; groups that do not collide; and no memory left once the SDK is released.
+// contact streams; groups that do not collide; continuous detection of fast bodies; and no memory
+// left once the SDK is released.
 #include <cstring>
 #include <vector>
 
+#include "Platform/PhysX/NxCCDSkeleton.h"
+#include "Platform/PhysX/NxMeshDesc.h"
 #include "Platform/PhysX/NxUserReports.h"
 #include "Platform/PhysX/tests/KitTestSupport.h"
 
@@ -337,6 +340,94 @@ TEST_F(DynamicsTest, TriggersReportEnterStayAndLeave)
     EXPECT_EQ(expected, statuses);
     EXPECT_LT(box->getGlobalPosition().y, -1.5f) << "triggers do not hold bodies up";
 }
+
+// A box of half size 0.25 thrown along x at 100 m/s (2 m a step) at a wall 0.04 thick five metres
+// on: discrete steps carry it through; a skeleton (the box at half size) swept while continuous
+// detection is on stops it at the wall. A moving wall stops only a shape that asks for
+// dynamic-dynamic detection, and groups that do not collide pass.
+struct ContinuousCase {
+    const char* name;
+    bool continuousDetection;
+    bool skeleton;
+    bool movingWall;
+    uint32_t shapeFlags;
+    bool wallGroupCollides;
+    bool stopped;
+};
+
+class ContinuousDetectionTest : public DynamicsTest, public ::testing::WithParamInterface<ContinuousCase> {
+protected:
+    NxCCDSkeleton* HalfBoxSkeleton(float half)
+    {
+        CubeMesh cube;
+        std::vector<Vector3f> points;
+        for (const Vector3f& point : cube.points)
+            points.push_back(point * (2.0f * half));
+        std::vector<uint32_t> triangles(cube.indices.begin(), cube.indices.end());
+        NxSimpleTriangleMesh mesh;
+        mesh.numVertices = uint32_t(points.size());
+        mesh.numTriangles = uint32_t(triangles.size() / 3);
+        mesh.pointStrideBytes = sizeof(Vector3f);
+        mesh.triangleStrideBytes = 3 * sizeof(uint32_t);
+        mesh.points = points.data();
+        mesh.triangles = triangles.data();
+        return sdk->createCCDSkeleton(mesh);
+    }
+};
+
+TEST_P(ContinuousDetectionTest, ASweptSkeletonStopsAFastBodyAtAThinWall)
+{
+    const ContinuousCase& c = GetParam();
+    sdk->setParameter(NX_CONTINUOUS_CD, c.continuousDetection ? 1.0f : 0.0f);
+    NxActor* wall = c.movingWall ? DynamicBox(Vector3f(0.02f, 2, 2), Vector3f(5, 0, 0), NX_BF_DISABLE_GRAVITY)
+                                 : StaticBox(Vector3f(0.02f, 2, 2), Vector3f(5, 0, 0));
+    ASSERT_NE(nullptr, wall);
+    wall->getShapes()[0]->setGroup(1);
+    scene->setGroupCollisionFlag(0, 1, c.wallGroupCollides);
+    if (c.movingWall)
+        wall->setMass(1000.0f);
+
+    NxBoxShapeDesc box;
+    box.dimensions = Vector3f(0.25f, 0.25f, 0.25f);
+    box.shapeFlags |= c.shapeFlags;
+    if (c.skeleton)
+        box.ccdSkeleton = HalfBoxSkeleton(0.125f);
+    NxBodyDesc body;
+    body.mass = 1.0f;
+    body.flags |= NX_BF_DISABLE_GRAVITY;
+    body.linearVelocity = Vector3f(100, 0, 0);
+    NxActorDesc desc;
+    desc.body = &body;
+    desc.shapes.push_back(&box);
+    NxActor* thrown = scene->createActor(desc);
+    ASSERT_NE(nullptr, thrown);
+    thrown->updateMassFromShapes(0.0f, 1.0f);
+    thrown->setLinearVelocity(Vector3f(100, 0, 0));
+
+    for (int step = 0; step < 10; ++step)
+        Step();
+    const float wallX = wall->getGlobalPosition().x;
+    if (c.stopped)
+    {
+        EXPECT_LT(thrown->getGlobalPosition().x, wallX) << c.name;
+        EXPECT_GT(thrown->getGlobalPosition().x, wallX - 1.0f) << c.name << ": held at the wall";
+    }
+    else
+        EXPECT_GT(thrown->getGlobalPosition().x, wallX + 5.0f) << c.name;
+    EXPECT_TRUE(output.errors.empty());
+}
+
+const ContinuousCase kContinuousCases[] = {
+    {"discrete", false, true, false, 0, true, false},
+    {"noSkeleton", true, false, false, 0, true, false},
+    {"staticWall", true, true, false, 0, true, true},
+    {"staticWallOtherGroup", true, true, false, 0, false, false},
+    {"movingWall", true, true, true, 0, true, false},
+    {"movingWallDynamicDynamic", true, true, true, NX_SF_DYNAMIC_DYNAMIC_CCD, true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sweeps, ContinuousDetectionTest, ::testing::ValuesIn(kContinuousCases),
+                         [](const ::testing::TestParamInfo<ContinuousCase>& info) { return info.param.name; });
 
 TEST(DynamicsMemoryTest, NothingIsLeftOnceTheSDKIsReleased)
 {

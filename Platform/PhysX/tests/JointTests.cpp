@@ -1,7 +1,8 @@
 // The kit's joints: which descriptions it refuses, reading a live joint back, a pendulum on a
-// revolute joint and its limits, motor and spring, distance joints with hard and soft ranges, a
-// locked six-degree-of-freedom joint, breaking against the break limits with one notification,
-// joints left unbound by a released actor, and no memory left once the SDK is released.
+// revolute joint and its limits, motor and spring, a free-spinning motor that never brakes, hinge
+// projection, distance joints with hard and soft ranges, a locked six-degree-of-freedom joint,
+// breaking against the break limits with one notification, joints left unbound by a released
+// actor, and no memory left once the SDK is released.
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -203,6 +204,90 @@ TEST_F(JointTest, RevoluteLimitsHoldAndTheMotorAndSpringDriveTheAngle)
     ASSERT_NE(nullptr, springJoint);
     Step(400);
     EXPECT_NEAR(0.5f, springJoint->isRevoluteJoint()->getAngle(), 0.02f);
+}
+
+// A wheel (undamped, no speed cap) spun to 3 rad/s on a motor of target 1.5: a braking motor
+// brings it down to the target; a free-spinning one lets it run on, yet still drives a wheel that
+// turns slower than the target, or backwards, up to it.
+TEST_F(JointTest, AFreeSpinningMotorDrivesUpToItsTargetButNeverBrakes)
+{
+    struct Case {
+        uint32_t freeSpin;
+        float spin;
+        float expected;
+    };
+    const Case cases[] = {{0, 3.0f, 1.5f}, {1, 3.0f, 3.0f}, {1, 0.0f, 1.5f}, {1, -1.0f, 1.5f}};
+    float x = 0.0f;
+    for (const Case& c : cases)
+    {
+        NxActor* wheel = Ball(Vector3f(x, 0, 0), 1.0f, false);
+        wheel->setAngularDamping(0.0f);
+        wheel->setMaxAngularVelocity(100.0f);
+        NxRevoluteJointDesc motor;
+        ToWorld(motor, wheel, Vector3f(x, 0, 0), Vector3f(0, 0, 1), Vector3f(1, 0, 0));
+        motor.motor.velTarget = 1.5f;
+        motor.motor.maxForce = 100.0f;
+        motor.motor.freeSpin = c.freeSpin;
+        motor.flags = NX_RJF_MOTOR_ENABLED;
+        ASSERT_NE(nullptr, scene->createJoint(motor));
+        wheel->setAngularVelocity(Vector3f(0, 0, c.spin));
+        Step(50);
+        EXPECT_NEAR(c.expected, wheel->getAngularVelocity().z, 0.05f)
+            << "free spin " << c.freeSpin << ", spun at " << c.spin;
+        x += 5.0f;
+    }
+}
+
+// A ball on a hinge about z at its centre is moved off the anchor or tipped off the axis; with
+// point projection it is back on the joint at the next step, while a turn about the axis is left.
+TEST_F(JointTest, PointProjectionPutsAHingeThatDriftedBackOnItsAxis)
+{
+    const struct {
+        const char* name;
+        Vector3f offset;
+        Vector3f turnAxis;
+        uint32_t projection;
+        bool snaps;
+    } cases[] = {
+        {"moved off the anchor", Vector3f(0.4f, 0.3f, 0.2f), Vector3f(0, 0, 1), NX_JPM_POINT_MINDIST, true},
+        {"moved off the anchor, no projection", Vector3f(0.4f, 0.3f, 0.2f), Vector3f(0, 0, 1), NX_JPM_NONE, false},
+        {"tipped off the axis", Vector3f(), Vector3f(0, 1, 0), NX_JPM_POINT_MINDIST, true},
+    };
+    float x = 0.0f;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        x += 10.0f;
+        NxActor* ball = Ball(Vector3f(x, 0, 0), 1.0f, false);
+        NxRevoluteJointDesc desc;
+        ToWorld(desc, ball, Vector3f(x, 0, 0), Vector3f(0, 0, 1), Vector3f(1, 0, 0));
+        desc.projectionMode = c.projection;
+        desc.projectionDistance = 0.1f;
+        desc.projectionAngle = 0.1f;
+        NxJoint* joint = scene->createJoint(desc);
+        ASSERT_NE(nullptr, joint);
+        Step();
+        ball->setGlobalPosition(Vector3f(x, 0, 0) + c.offset);
+        ball->setGlobalOrientationQuat(Quaternionf(c.turnAxis.x * std::sin(0.5f), c.turnAxis.y * std::sin(0.5f),
+                                                   c.turnAxis.z * std::sin(0.5f), std::cos(0.5f)));
+        float drift = 0.0f, tipped = 0.0f;
+        for (int step = 0; step < 5; ++step)
+        {
+            Step();
+            const NxPose relative = Inverse(NxJointFrame(joint->Common(), 1)) * NxJointFrame(joint->Common(), 0);
+            const Quaternionf q = relative.GetRotation();
+            drift = std::max(drift, Magnitude(relative.position));
+            // The turn off the frames' x (the hinge axis).
+            tipped = std::max(tipped, 2.0f * std::acos(std::min(1.0f, std::sqrt(q.w * q.w + q.x * q.x))));
+        }
+        if (c.snaps)
+        {
+            EXPECT_LT(drift, 1e-3f) << "back on the anchor at the first step, and it stays there";
+            EXPECT_LT(tipped, 1e-3f) << "back on the axis";
+        }
+        else
+            EXPECT_GT(drift, 1e-3f) << "the solver alone brings it back over steps";
+    }
 }
 
 TEST_F(JointTest, RevoluteLimitsStopTheTurnAtTheLimitWithoutOvershootOrWrapping)

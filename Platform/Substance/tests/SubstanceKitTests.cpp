@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -250,6 +251,39 @@ TEST_F(SubstanceKitTest, APVRTCOutputDecodesToItsColour)
         EXPECT_EQ((std::vector<uint8_t>{0, 255, 255, 255}),
                   std::vector<uint8_t>(decoded.begin() + texel * 4, decoded.begin() + texel * 4 + 4))
             << texel;
+}
+
+TEST_F(SubstanceKitTest, BlockFormatOutputsCoverEveryLevelOfTheirChainAndDecodeToTheirColour)
+{
+    ASSERT_EQ(kSubstanceOK, Push());
+    const SubstanceChannelDescriptor identity = Identity(200);
+    const struct {
+        int code, textureFormat;
+    } formats[] = {{kSubstanceFormatBC1, kTexFormatDXT1}, {kSubstanceFormatBC3, kTexFormatDXT5},
+                   {kSubstanceFormatETC1, kTexFormatETC1_RGB}};
+    uint32_t uids[3] = {};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(kSubstanceOK,
+                  substanceLinkerHandleSetOutputFormat(m_Handle, &uids[i], formats[i].code, 0, 2, &identity));
+    LinkAndOpen();
+    const int kSizes[][2] = {{1, 1}, {5, 3}, {8, 8}};
+    for (int i = 0; i < 3; ++i)
+        for (const int* size : kSizes) {
+            SCOPED_TRACE(testing::Message() << "format " << formats[i].textureFormat << " at " << size[0] << "x"
+                                            << size[1]);
+            // "base" is opaque green: exact in every format (ETC1 adds its smallest modifier).
+            const std::vector<uint8_t> chain = Render(uids[i], size[0], size[1], 0);
+            size_t expected = 0;
+            for (int level = 0; level < 4 && (size[0] >> level | size[1] >> level) != 0; ++level)
+                expected += size_t(ComputeTextureSize(std::max(1, size[0] >> level), std::max(1, size[1] >> level),
+                                                      formats[i].textureFormat));
+            ASSERT_EQ(expected, chain.size());
+            std::vector<uint8_t> decoded(16 * 4);
+            ASSERT_TRUE(DecodeCompressedImage(formats[i].textureFormat, std::min(size[0], 4), std::min(size[1], 4),
+                                              chain.data(), 4, 4, decoded.data()));
+            for (int c = 0; c < 4; ++c)
+                EXPECT_NEAR(c == 1 || c == 3 ? 255 : 0, decoded[size_t(c)], 2) << "channel " << c;
+        }
 }
 
 TEST_F(SubstanceKitTest, DamagedOrMisalignedLinkedDataIsRefusedAndEveryObjectIsCounted)

@@ -50,3 +50,17 @@ inline std::vector<uint8_t> TestPackage()
 {
     return WriteSubstancePackage(TestGraphs());
 }
+
+/// A package of graph "photo": output 300 shows the image of its image input "photo" (UID 30).
+inline std::vector<uint8_t> TestImagePackage()
+{
+    SubstancePackageGraph photo;
+    photo.name = "photo";
+    photo.outputs.push_back({300, 1, kSubstanceFormatRGBA8, kSubstanceGeneratorImage, 30, 0});
+    SubstancePackageInput image;
+    image.uid = 30;
+    image.type = kSubstanceInputImage;
+    image.identifier = "photo";
+    photo.inputs.push_back(image);
+    return WriteSubstancePackage({photo});
+}

@@ -125,6 +125,12 @@ TEST_F(AnimationBindingCacheTest, ComponentFieldsAndTheEnabledFlagWriteThroughTh
     EXPECT_FALSE(animation.GetPlayAutomatically());
     GenericBoundValue missing;
     EXPECT_EQ(-1, Bind(Binding(111, "m_NoSuchField"), target, missing));
+    // A native byte flagged as a Boolean (a behaviour's "m_Enabled") binds as one; an int does not.
+    GenericBoundValue ownEnabled, wrapMode;
+    ASSERT_EQ(100001, Bind(Binding(111, "m_Enabled"), target, ownEnabled));
+    EXPECT_EQ(kGenericBoolField, ownEnabled.kind);
+    EXPECT_EQ(1.0f, ownEnabled.GetFloat());
+    EXPECT_EQ(-1, Bind(Binding(111, "m_WrapMode"), target, wrapMode));
 
     MonoBehaviour& fields = AddScript(target, "AnimatedFields");
     GenericBoundValue enabled;

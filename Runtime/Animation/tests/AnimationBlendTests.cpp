@@ -119,11 +119,40 @@ TEST_F(AnimationBlendTest, MoreThan32ActiveStatesTakeTheGeneralPathWithTheSameRe
     EXPECT_NEAR(expected(33), X(target), 1e-4);
     EXPECT_EQ(0, animation.GetBoundCurves()[0].stateMask) << "the general path keeps no masks";
 
-    // The last state (value 32) stops blending: 32 states take the fast path.
+    // The state of value 32 stops blending. Sorted, "s32" lies among the first states, so the walk
+    // meets its 32nd active state at the last state of the list: the fast path blends.
     states.back()->SetWeightImmediate(0.0f, false);
     animation.SampleAndBlend();
     EXPECT_NEAR(expected(32), X(target), 1e-4);
     EXPECT_EQ(-1, animation.GetBoundCurves()[0].stateMask) << "all 32 active states animate the curve";
+}
+
+TEST_F(AnimationBlendTest, AWalkThatEndsAt32ActiveStatesBeforeTheLastStateTakesTheGeneralPath)
+{
+    // 32 active states and one that is not. The root's x is animated by "a" (weight 10, x 0) and
+    // "b" (weight 0.0002, x 100000): b's normalised weight, 0.0002 / 10.0002, is below 0.0001, so
+    // the general path leaves b out (x 0) where the fast path adds its share (x 2). The other 30
+    // animate a child. Sorted greatest name first, the idle state "~" comes first and "0" last:
+    // only after "0" does the walk stop at the 32nd active state with a state it did not look at.
+    struct Case {
+        const char* idleName;
+        float x;
+    };
+    const float share = 0.0002f / 10.0002f * 100000.0f;
+    const Case cases[] = {{"~", share}, {"0", 0.0f}};
+    for (const Case& c : cases)
+    {
+        GameObject& target = NewObject("Target");
+        NewObject("Child", &target);
+        Animation& animation = AddAnimation(target);
+        AddState(animation, PositionClip(0.0f, "a"), 10.0f);
+        AddState(animation, PositionClip(100000.0f, "b"), 0.0002f);
+        for (int i = 0; i < 30; ++i)
+            AddState(animation, PositionClip(1.0f, ("c" + std::to_string(i)).c_str(), "Child"), 1.0f);
+        AddState(animation, PositionClip(5.0f, c.idleName), 0.0f);
+        animation.SampleAndBlend();
+        EXPECT_NEAR(c.x, X(target), 1e-3) << c.idleName;
+    }
 }
 
 TEST_F(AnimationBlendTest, NearOppositeRotationsBlendTheShortWay)

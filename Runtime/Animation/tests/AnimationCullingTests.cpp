@@ -6,6 +6,7 @@
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Animation/tests/AnimationTestClock.h"
+#include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Renderers/tests/RendererTestSupport.h"
 
@@ -105,6 +106,13 @@ TEST_F(AnimationCullingTest, TheComponentsListsAreChargedToTheAnimationLabel)
     EXPECT_EQ(animationHeap, memory.FindAllocator(animation.GetClips().data())) << "clips";
     EXPECT_EQ(animationHeap, memory.FindAllocator(animation.GetCullingRenderers().data())) << "culling renderers";
     EXPECT_EQ(animationHeap, memory.FindAllocator(animation.GetQueue().data())) << "queue";
+    // The synced layers are a set of nodes: a new layer is one more block of the label, a layer
+    // synced again none.
+    const size_t before = animationHeap->GetNumberOfAllocations();
+    animation.SyncLayer(3);
+    EXPECT_EQ(before + 1, animationHeap->GetNumberOfAllocations()) << "synced layers";
+    animation.SyncLayer(3);
+    EXPECT_EQ(before + 1, animationHeap->GetNumberOfAllocations()) << "a layer is synced once";
     DestroyWithComponents(root);
 }
 

@@ -1,7 +1,11 @@
 // The legacy curve binder on the renderer classes: material attributes and the writes into a
 // renderer's own copy of a slot's material, blend-shape channels of a skinned renderer, the
-// active state of a game object, and the binding of a key set below a hierarchy (unresolved
-// paths, the topmost animated transforms and the channel mask).
+// active state of a game object, native fields by their type and Boolean flag, and the binding of
+// a key set below a hierarchy (unresolved paths, the topmost animated transforms and the channel
+// mask).
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Animation/LegacyCurveBinder.h"
 #include "Runtime/GfxDevice/ShaderPropertyNames.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
@@ -21,6 +25,11 @@ protected:
     {
         RendererTest::SetUp();
         StartShaders();
+        // The renderer classes are up; the animation classes join them.
+        AddClassRegistrationHook(Motion::kClassID, RegisterClass_Motion, nullptr, nullptr, nullptr);
+        AddClassRegistrationHook(AnimationClip::kClassID, RegisterClass_AnimationClip, nullptr, nullptr, nullptr);
+        AddClassRegistrationHook(Animation::kClassID, RegisterClass_Animation, nullptr, nullptr, nullptr);
+        Object::InitializeAllClasses();
     }
     void TearDown() override
     {
@@ -168,6 +177,57 @@ TEST_F(LegacyRendererBindingTest, TheActiveStateTakesValuesBeyondTheThresholdAsT
     }
     LegacyBoundCurve other;
     EXPECT_FALSE(Bind(TransformOf(root), "Lamp", 1, "m_Layer", other)) << "a game object binds its active state only";
+}
+
+TEST_F(LegacyRendererBindingTest, NativeFieldsBindByTheirTypeAndABytesBooleanFlag)
+{
+    // Curves of one clip on a mesh renderer and on the animation itself: a "bool" field binds, a
+    // "UInt8" flagged as a Boolean (a behaviour's "m_Enabled") binds as one, a plain "UInt8" (the
+    // renderer's lightmap index) and an "int" (the animation's wrap mode) do not.
+    MeshRenderer& renderer = NewMeshRenderer(nullptr);
+    GameObject& root = *renderer.GetGameObject();
+    Animation& animation = Add<Animation>(root);
+    AnimationClip* clip =
+        static_cast<AnimationClip*>(Object::Produce(AnimationClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Objects.push_back(clip->GetInstanceID());
+    struct Case {
+        int classID;
+        const char* attribute;
+        int kind;
+    };
+    const Case cases[] = {
+        {23, "m_UseLightProbes", kBoundCurveBoolField},
+        {111, "m_Enabled", kBoundCurveBoolField},
+        {23, "m_LightmapIndex", kBoundCurveNone},
+        {111, "m_WrapMode", kBoundCurveNone},
+    };
+    AnimationCurve curve;
+    curve.AddKey(Keyframe(0.0f, 1.0f));
+    curve.AddKey(Keyframe(1.0f, 1.0f));
+    for (const Case& c : cases)
+        clip->SetCurve("", c.classID, 0, c.attribute, &curve);
+    AnimationState* state = new AnimationState();
+    state->Init(EngineString("fields"), clip, 0.0, kWrapLoop, false);
+    state->SetEnabled(true);
+    state->SetWeightImmediate(1.0f, false);
+    animation.AppendState(state);
+    ASSERT_FALSE(renderer.GetUseLightProbes());
+    animation.SampleAndBlend();
+
+    // A clip's float curves take slots in their order; each slot names what it bound.
+    ASSERT_EQ(4u, animation.GetBoundCurves().size());
+    for (size_t i = 0; i < 4; ++i)
+    {
+        const LegacyBoundCurve& bound = animation.GetBoundCurves()[i];
+        EXPECT_EQ(cases[i].kind, bound.GetKind()) << cases[i].attribute;
+        if (bound.GetKind() != kBoundCurveNone)
+        {
+            EXPECT_EQ(cases[i].classID == 23 ? static_cast<Object*>(&renderer) : &animation, bound.targetObject)
+                << cases[i].attribute;
+        }
+    }
+    EXPECT_TRUE(renderer.GetUseLightProbes()) << "the bool field was written";
+    EXPECT_TRUE(animation.GetEnabled());
 }
 
 TEST_F(LegacyRendererBindingTest, AKeySetBindsBelowTheRootAndListsTheTopmostAnimatedTransforms)

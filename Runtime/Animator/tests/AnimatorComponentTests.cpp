@@ -23,7 +23,10 @@
 #include "Runtime/Physics/PhysicsHost.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/Renderer.h"
+#include "Runtime/Renderers/RendererAnimationBinding.h"
+#include "Runtime/Shaders/Material.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +184,40 @@ TEST_F(AnimatorComponentTest, TheChildFollowsTheClipFrameByFrameAcrossAnExitTime
         RunAnimatorFrame(0.25f);
     EXPECT_NEAR(3.0f, ChildX(rig), 1e-5f);
     EXPECT_NEAR(7.0f, TransformOf(*rig.child).GetLocalPosition().y, 1e-5f);
+}
+
+// An object-reference curve swaps the child renderer's material: its sample, rising from 0 to 2 in
+// the clip's second, names entry 0, 1 or 2 of the clip's table by its whole part, so each material
+// holds until the sample reaches the next one.
+TEST_F(AnimatorComponentTest, AnObjectReferenceCurveHoldsEachMaterialUntilTheNextEntry)
+{
+    Rig rig = NewRig();
+    Renderer& renderer = static_cast<Renderer&>(AddComponent(*rig.child, MeshRenderer::kClassID));
+    renderer.SetMaterialCount(1);
+    Object* materials[3];
+    for (Object*& material : materials)
+        material = Object::Produce(Material::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    GenericBinding slot;
+    slot.path = PathHash("Child");
+    slot.attribute = 0;
+    slot.classID = MeshRenderer::kClassID;
+    slot.customType = kRendererMaterialSlotBindingType;
+    slot.isPPtrCurve = 1;
+    AnimationClip& clip = NewLinearClip({slot}, 1.0f, {0.0f}, {2.0f}, false);
+    for (Object* material : materials)
+        clip.GetClipBindingConstant().pptrCurveMapping.push_back(PPtr<Object>(material->GetInstanceID()));
+    AddAnimator(*rig.root, &NewOneClipController(clip));
+
+    // Samples 0.5, 1, 1.5 and 2 (the clip's end).
+    const int expected[] = {0, 1, 1, 2};
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        RunAnimatorFrame(0.25f);
+        EXPECT_EQ(materials[expected[frame]]->GetInstanceID(), renderer.GetMaterialPPtr(0).GetInstanceID())
+            << "frame " << frame + 1;
+    }
+    for (Object* material : materials)
+        DestroySingleObject(material);
 }
 
 TEST_F(AnimatorComponentTest, ACulledAnimatorAdvancesUnseenAndCatchesUpWhenItComesIntoView)

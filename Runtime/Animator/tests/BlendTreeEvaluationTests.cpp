@@ -155,6 +155,34 @@ TEST_F(BlendTreeEvaluationTest, TheWalkListsWeightedLeavesWithTheirClipLengths)
     EXPECT_EQ(1.0f, output->m_Duration);
 }
 
+// The tree of an animator's one-shot sampling: a lone leaf of the clip at its own length, which
+// names no blend parameter and no clip index.
+TEST_F(BlendTreeEvaluationTest, ASingleClipTreeIsOneUnmirroredLeafAtItsClipsLength)
+{
+    const BlendTreeConstant* tree = CreateSingleClipBlendTree(6, chain);
+    ASSERT_NE(nullptr, tree);
+    ASSERT_EQ(1u, tree->m_NodeArray.count);
+    const BlendTreeNodeConstant& leaf = tree->m_NodeArray[0];
+    EXPECT_EQ(6u, leaf.m_ClipID);
+    EXPECT_EQ(1.0f, leaf.m_Duration);
+    EXPECT_EQ(0.0f, leaf.m_CycleOffset);
+    EXPECT_FALSE(leaf.m_Mirror);
+    EXPECT_EQ(0u, leaf.m_ChildIndices.count);
+    EXPECT_EQ(0u, leaf.m_BlendType);
+    EXPECT_EQ(kNoBlendTreeClip, leaf.m_BlendEventID);
+    EXPECT_EQ(kNoBlendTreeClip, leaf.m_BlendEventYID);
+    EXPECT_EQ(kNoBlendTreeClip, leaf.m_ClipIndex);
+
+    const float lengths[1] = {2.5f};
+    const BlendTreeContext context{lengths, 1};
+    const auto leaves = Evaluate(*tree, &context);
+    ASSERT_EQ(1u, leaves.size());
+    EXPECT_EQ(6u, leaves[0].first);
+    EXPECT_EQ(1.0f, leaves[0].second);
+    EXPECT_EQ(0, output->m_Leaves[0].m_Reverse);
+    EXPECT_EQ(2.5f, output->m_Duration) << "|2.5 s × 1| × weight 1";
+}
+
 TEST_F(BlendTreeEvaluationTest, AMissingBlendParameterLeavesTheChildrenWithoutWeight)
 {
     const float lengths[3] = {1.0f, 1.0f, 1.0f};

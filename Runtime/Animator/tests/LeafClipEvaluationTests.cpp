@@ -140,7 +140,12 @@ TEST_F(LeafClipEvaluationTest, SamplesGoThroughTheValueMaps)
     const struct {
         float sample;
         int32_t instanceID;
-    } references[] = {{2.0f, 30}, {2.4f, 30}, {2.6f, 40}, {0.0f, 10}, {nan, 77}, {-1.0f, 77}, {4.0f, 77}, {1e10f, 77}};
+    } references[] = {// The whole part of the sample names the entry: a reference holds up to the next.
+                      {2.0f, 30}, {2.4f, 30}, {2.6f, 30}, {2.999f, 30}, {3.9f, 40}, {0.0f, 10}, {0.7f, 10},
+                      // Cut towards zero, -0.5 is entry 0 too.
+                      {-0.5f, 10},
+                      // Outside the table, or no number: the default.
+                      {nan, 77}, {-1.0f, 77}, {4.0f, 77}, {1e10f, 77}};
     for (const auto& r : references)
     {
         clip->m_Clip->m_ConstantClip.data[0] = r.sample;

@@ -172,19 +172,26 @@ TEST_F(CameraCullAndRenderTest, LayerCullDistancesArePlanarOrSpherical)
     float distances[kLayerCount] = {};
     distances[0] = 50.0f;
     camera.SetLayerCullDistances(distances);
-    NewRenderer("AlongTheAxis", Vector3f(0, 0, 49));
-    NewRenderer("FarToTheSide", Vector3f(30, 0, 45));
+    // Boxes of half size 0.5: planar culling drops a box wholly beyond 50 along the view, spherical
+    // culling one whose centre is farther than 50 from the camera.
+    RendererComponent& along = NewRenderer("AlongTheAxis", Vector3f(0, 0, 49));
+    RendererComponent& side = NewRenderer("FarToTheSide", Vector3f(30, 0, 45));
+    RendererComponent& straddling = NewRenderer("ReachingIntoTheRange", Vector3f(0, 0, 50.2f));
+    NewRenderer("BeyondTheRange", Vector3f(0, 0, 51));
     struct Case {
         bool spherical;
-        size_t visible;
+        std::vector<const RendererComponent*> visible;
     };
-    for (const Case& c : {Case{false, 2}, Case{true, 1}})
+    for (const Case& c : {Case{false, {&along, &side, &straddling}}, Case{true, {&along}}})
     {
         camera.SetLayerCullSpherical(c.spherical);
         CullResults results;
         camera.Cull(results);
         EXPECT_EQ(results.parameters.layerCullingMode, c.spherical ? kLayerCullingSpherical : kLayerCullingPlanar);
-        EXPECT_EQ(results.visibleNodes.size(), c.visible) << "spherical " << c.spherical;
+        std::vector<const RendererComponent*> visible;
+        for (const VisibleNode& node : results.visibleNodes)
+            visible.push_back(static_cast<const RendererComponent*>(node.renderer));
+        EXPECT_EQ(c.visible, visible) << "spherical " << c.spherical;
         EXPECT_FLOAT_EQ(results.parameters.layerCullDistances[1], c.spherical ? 0.0f : 1000.0f)
             << "a layer without a distance culls at the far plane";
     }
@@ -400,11 +407,18 @@ TEST_F(CameraCullAndRenderTest, AStandaloneRenderRestoresTheDeviceUnlessAskedNot
 {
     Camera& camera = NewCamera("Camera");
     camera.GetGameObject()->QueryComponent<Transform>()->SetPosition(Vector3f(0, 0, -5));
-    Matrix4x4f view;
+    Matrix4x4f view, world, projection;
     view.SetTranslate(Vector3f(7, 8, 9));
+    world.SetTranslate(Vector3f(1, 2, 3));
+    projection.SetOrtho(-4, 4, -2, 2, 0.5f, 50);
     m_Device->SetViewMatrix(view);
+    m_Device->SetWorldMatrix(world);
+    m_Device->SetProjectionMatrix(projection);
     camera.StandaloneRender(0, nullptr, nullptr);
     EXPECT_EQ(m_Device->GetViewMatrix().GetPosition(), Vector3f(7, 8, 9));
+    EXPECT_EQ(m_Device->GetWorldMatrix().GetPosition(), Vector3f(1, 2, 3))
+        << "the world matrix survives the view's restore";
+    EXPECT_FLOAT_EQ(m_Device->GetProjectionMatrix().Get(0, 0), 0.25f);
     EXPECT_FALSE(m_Device->IsInsideFrame()) << "the frame it began is ended";
 
     camera.StandaloneRender(kRenderFlagDontRestoreRenderState, nullptr, nullptr);

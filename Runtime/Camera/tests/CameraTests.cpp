@@ -96,6 +96,24 @@ TEST_F(CameraTest, PerspectiveProjectionOfPointsBehindAndOnTheCameraPlane)
     EXPECT_NEAR(ray.origin.z, 0.3f, 1e-3f) << "the ray starts on the near plane";
 }
 
+TEST_F(CameraTest, ViewportCornersGiveCameraSpacePointsAndTheFarPlaneItsWidth)
+{
+    // The default camera on the 1024 x 768 window: field of view 60, near 0.3, far 1000.
+    Camera& camera = NewCamera();
+    const float halfHeight = std::tan(30.0f * 3.14159265f / 180.0f);
+    const float aspect = 1024.0f / 768.0f;
+    const Vector3f centre = camera.ViewportToCameraPoint(Vector3f(0.5f, 0.5f, 7.0f));
+    EXPECT_NEAR(centre.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(centre.y, 0.0f, 1e-5f);
+    EXPECT_EQ(centre.z, 7.0f) << "the depth is kept";
+    // At the near distance the inverse projection lands on the near plane's corner.
+    const Vector3f corner = camera.ViewportToCameraPoint(Vector3f(1.0f, 0.0f, 0.3f));
+    EXPECT_NEAR(corner.x, 0.3f * halfHeight * aspect, 1e-4f);
+    EXPECT_NEAR(corner.y, -0.3f * halfHeight, 1e-4f);
+    EXPECT_NEAR(camera.GetFarPlaneWorldWidth(), 2.0f * 1000.0f * halfHeight * aspect, 0.05f);
+    EXPECT_FALSE(camera.GetStereoEnabled());
+}
+
 TEST_F(CameraTest, TheConsistencyCheckClampsTheClipPlanesAndPath)
 {
     struct Case {

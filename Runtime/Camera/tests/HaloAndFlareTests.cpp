@@ -1,12 +1,16 @@
 #include "Runtime/Camera/tests/LightTestSupport.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Flare.h"
+#include "Runtime/Camera/FlareLayer.h"
 #include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/InternalShaderPass.h"
+#include "Runtime/Camera/tests/RecordingDynamicVBO.h"
+#include "Runtime/GfxDevice/VertexChannelBindings.h"
 
 namespace {
 
@@ -16,10 +20,11 @@ std::vector<std::string>& SetUpPasses()
     return passes;
 }
 
-bool RecordPassSetup(const char* shaderName, int pass)
+const VertexChannelBindings* RecordPassSetup(const char* shaderName, int pass)
 {
+    static const VertexChannelBindings s_Bindings;
     SetUpPasses().push_back(shaderName);
-    return true;
+    return &s_Bindings;
 }
 
 class HaloTest : public LightTest {
@@ -100,19 +105,38 @@ TEST_F(HaloTest, RenderingDrawsOneStripInViewSpaceAndRestoresTheMatrices)
     ASSERT_NE(queue, GetRenderManager().GetRenderables().end());
     EXPECT_EQ(queue->second, static_cast<Renderable*>(m_Halos));
 
+    RecordingGfxDeviceWithDynamicVBO* device = new RecordingGfxDeviceWithDynamicVBO();
+    SetGfxDevice(device);
+    m_Device = device;
+    RecordingDynamicVBO& vbo = device->vbo;
     Matrix4x4f view;
     view.SetTranslate(Vector3f(1, 2, 3));
     m_Device->SetViewMatrix(view);
     CullResults results;
     m_Halos->RenderRenderable(results);
-    EXPECT_TRUE(m_Device->GetImmediateVertices().empty()) << "no halo shader: nothing drawn";
+    EXPECT_TRUE(vbo.drawn.empty()) << "no halo shader: nothing drawn";
 
     SetInternalShaderPassSetup(RecordPassSetup);
     m_Halos->RenderRenderable(results);
     EXPECT_EQ(SetUpPasses(), std::vector<std::string>{"Hidden/Internal-Halo"});
-    EXPECT_EQ(m_Device->GetImmediateVertices().size(), size_t(kHaloVertexCount));
-    EXPECT_EQ(m_Device->GetImmediatePrimitive(), kPrimitiveTriangleStripDeprecated);
+    ASSERT_EQ(vbo.drawn.size(), 1u) << "one strip from one chunk";
+    EXPECT_EQ(vbo.modes.back(), kDrawTriangleStrip);
+    EXPECT_EQ(vbo.masks.back(), (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) |
+                                    (1u << kShaderChannelTexCoord0));
+    EXPECT_EQ(vbo.released.back(), int(kHaloVertexCount));
+    HaloVertex centre;
+    std::memcpy(&centre, vbo.drawn.back().data(), sizeof(centre));
+    const Vector3f inView = camera.GetWorldToCameraMatrix().MultiplyPoint3(Vector3f(0, 0, 20));
+    EXPECT_EQ(centre.position, inView + Vector3f(0, 0, 0.333f * light.GetRange() * m_Settings->GetHaloStrength()))
+        << "view-space vertices";
     EXPECT_EQ(m_Device->GetViewMatrix().GetPosition(), Vector3f(1, 2, 3));
+
+    // A replacement render (a depth texture, a replacement camera) draws no halos.
+    // Only whether the results carry a replacement shader is read.
+    results.replacementShader = reinterpret_cast<Shader*>(&vbo);
+    m_Halos->RenderRenderable(results);
+    EXPECT_EQ(vbo.drawn.size(), 1u);
+    results.replacementShader = nullptr;
     GetRenderManager().SetCurrentCamera(nullptr);
 }
 
@@ -238,6 +262,36 @@ TEST_F(FlareTest, TextureLayoutsCutTheirCells)
         EXPECT_FLOAT_EQ(cell.vLow, c.cell.vLow) << c.layout << " " << c.image;
         EXPECT_FLOAT_EQ(cell.vHigh, c.cell.vHigh) << c.layout << " " << c.image;
     }
+}
+
+TEST_F(FlareTest, ACameraDrawsFlaresAfterItsSceneWhileItsFlareLayerIsEnabled)
+{
+    Flare& flare = *static_cast<Flare*>(NewObject(Flare::kClassID));
+    flare.GetElements().resize(1);
+    flare.SetUseFog(false);
+    Light& light = NewLight(kLightPoint, Vector3f(0, 0, 10));
+    light.SetFlare(&flare);
+    Camera& camera = NewCamera();
+    EXPECT_LT(m_Flares->GetBrightness(camera, 0), 0.0f) << "a camera without a flare layer has no brightness";
+    GameObject& gameObject = *camera.GetGameObject();
+    FlareLayer& layer =
+        *static_cast<FlareLayer*>(Object::Produce(FlareLayer::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    layer.Reset();
+    gameObject.AddComponentInternal(&layer);
+    layer.AwakeAfterLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(m_Flares->GetBrightness(camera, 0), 0.0f);
+
+    SetInternalShaderPassSetup(RecordPassSetup);
+    CullResults results;
+    camera.Cull(results);
+    m_Device->ClearCalls();
+    camera.Render(results, kRenderFlagSetRenderTarget);
+    EXPECT_EQ(SetUpPasses(), std::vector<std::string>{"Hidden/Internal-Flare"}) << "the after-scene step drew the flare";
+    EXPECT_GT(m_Flares->GetBrightness(camera, 0), 0.0f);
+
+    layer.SetEnabled(false);
+    EXPECT_LT(m_Flares->GetBrightness(camera, 0), 0.0f) << "a disabled layer takes the camera's brightness away";
+    GetRenderManager().SetCurrentCamera(nullptr);
 }
 
 TEST_F(FlareTest, VisibleFlaresAreDrawnAsOneQuadPerElement)

@@ -8,6 +8,8 @@
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/tests/CameraTestSupport.h"
 #include "Runtime/Core/Math/Rotations.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Textures/LightmapSettings.h"
 
 namespace {
 
@@ -252,6 +254,28 @@ TEST_F(LightCullingTest, CameraCullingGivesEveryVisibleRendererItsLights)
     }
     GetRendererScene().RemoveRenderer(near.handle);
     GetRendererScene().RemoveRenderer(far.handle);
+}
+
+TEST_F(LightCullingTest, CameraCullingGivesALightmappedRendererAutomaticBakedLightsOnlyWithDualLightmaps)
+{
+    Light& point = NewLight(kLightPoint, Vector3f(0, 0, 10));
+    point.SetRange(3.0f);
+    point.SetActuallyLightmapped(true);
+    RecordingRenderer lightmapped(AABB(Vector3f(0, 0, 11), Vector3f(1, 1, 1)));
+    lightmapped.SetLightmapIndex(0);
+    lightmapped.handle = GetRendererScene().AddRenderer(lightmapped);
+    LightmapSettings& lightmaps = *static_cast<LightmapSettings*>(NewObject(LightmapSettings::kClassID));
+    SetManagerInContext(ManagerContext::kLightmapSettings, &lightmaps);
+    for (const int mode : {int(kSingleLightmapsMode), int(kDualLightmapsMode), int(kDirectionalLightmapsMode)}) {
+        lightmaps.SetLightmapsMode(mode);
+        CullResults results;
+        m_Camera->Cull(results);
+        const dynamic_array<uint32_t>& offsets = results.lightOffsets[kDynamicNodeSet];
+        ASSERT_EQ(offsets.size(), 2u);
+        EXPECT_EQ(offsets[1] - offsets[0], mode == kDualLightmapsMode ? 1u : 0u) << "lightmaps mode " << mode;
+    }
+    SetManagerInContext(ManagerContext::kLightmapSettings, nullptr);
+    GetRendererScene().RemoveRenderer(lightmapped.handle);
 }
 
 TEST_F(LightCullingTest, ScissorRectRoundsIntoTheViewport)

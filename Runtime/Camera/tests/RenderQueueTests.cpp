@@ -8,7 +8,7 @@
 
 namespace {
 std::vector<std::string> s_Drawn;
-void RecordQueue(RenderLoop&, RenderObjectQueue& queue, bool opaque, bool, bool)
+void RecordQueue(RenderLoop&, RenderObjectQueue& queue, bool opaque, bool, bool, bool)
 {
     for (const RenderObjectData& object : queue)
         s_Drawn.push_back(std::string(opaque ? "opaque:" : "transparent:") + object.material->GetName() + "@" +
@@ -57,6 +57,35 @@ TEST_F(RenderQueueTest, QueuesSplitAfter2500ByCustomOrShaderQueue)
     EXPECT_EQ(s_Drawn, (std::vector<std::string>{"opaque:custom2500@2500/-1", "opaque:shader2000@2000/-1",
                                                  "transparent:custom2501@2501/-1",
                                                  "transparent:shader3000@3000/-1"}));
+}
+
+TEST_F(RenderQueueTest, DeferredLeftoversGoForwardOutOfDynamicBatchesWithoutAClear)
+{
+    static std::vector<std::string> s_Calls;
+    s_Calls.clear();
+    RenderPathFunctions paths;
+    paths.forward = [](RenderLoop&, RenderObjectQueue& queue, bool opaque, bool noDynamicBatching, bool clear, bool) {
+        s_Calls.push_back(std::string(opaque ? "opaque" : "transparent") + " objects " + std::to_string(queue.size()) +
+                          (noDynamicBatching ? " unbatched" : " batched") + (clear ? " clear" : ""));
+    };
+    paths.deferred = [](RenderLoop&, RenderObjectQueue& queue, DeferredQueueOutputs& outputs, bool) {
+        for (const RenderObjectData& object : queue)
+            outputs.leftovers.push_back(object);
+    };
+    SetRenderPathFunctions(paths);
+    const GraphicsCaps saved = GetGraphicsCaps();
+    GetGraphicsCaps().hasPrePassRenderLoop = true;
+    GetGraphicsCaps().hasRenderToTexture = true;
+    Shader* geometry = MakeShader(ShaderText("Test/Geometry", "\"Queue\"=\"Geometry\""));
+    NewMaterialRenderer({MakeMaterial(geometry, "flat")});
+    Camera& camera = NewCamera();
+    camera.SetRenderingPath(kRenderPathPrePass);
+    CullResults results;
+    camera.Cull(results);
+    ASSERT_EQ(results.renderPath, kRenderPathPrePass);
+    camera.Render(results, kRenderFlagSetRenderTarget);
+    EXPECT_EQ(s_Calls, (std::vector<std::string>{"opaque objects 1 unbatched", "transparent objects 0 batched"}));
+    GetGraphicsCaps() = saved;
 }
 
 TEST_F(RenderQueueTest, AZeroScaleRendererIsNotQueued)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Runtime/Serialization/NameAliases.h"
+#include "Runtime/Shaders/ShaderState.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ TEST_F(RenderSettingsTest, FogReachesTheDeviceOnlyWhenOn)
     const Case cases[] = {
         {false, kFogLinear, 10000, 20000, 0},
         {true, kFogLinear, 5, 50, 0.25f},
-        {true, kFogExponential, 5, 50, 0.25f},
+        {true, kFogExp, 5, 50, 0.25f},
     };
     const BuiltinShaderParams& params = m_Device->GetBuiltinParamValues();
     for (const Case& c : cases)
@@ -29,7 +30,7 @@ TEST_F(RenderSettingsTest, FogReachesTheDeviceOnlyWhenOn)
         m_Settings->SetFogDensity(0.25f);
         m_Settings->SetFogColor(ColorRGBA(0.5f, 0.25f, 1, 0.5f));
         m_Settings->ApplyFog();
-        EXPECT_EQ(GetCurrentFogMode(), c.fog ? c.mode : int(kFogNone));
+        EXPECT_EQ(Quelmar::GetSceneFogMode(), c.fog ? c.mode : int(kFogDisabled));
         EXPECT_EQ(params.GetVectorParam(kShaderVecFogStart), Vector4f(c.start, c.start, c.start, c.start));
         EXPECT_EQ(params.GetVectorParam(kShaderVecFogEnd), Vector4f(c.end, c.end, c.end, c.end));
         EXPECT_EQ(params.GetVectorParam(kShaderVecFogDensity), Vector4f(c.density, c.density, c.density, c.density));
@@ -42,7 +43,7 @@ TEST_F(RenderSettingsTest, FogFactorIsExponentialSquaredInEveryMode)
     m_Settings->SetFogDensity(0.1f);
     EXPECT_EQ(m_Settings->CalcFogFactor(10.0f), 0.0f) << "fog off";
     m_Settings->SetUseFog(true);
-    for (int mode : {int(kFogLinear), int(kFogExponential), int(kFogExponentialSquared)})
+    for (int mode : {int(kFogLinear), int(kFogExp), int(kFogExp2)})
     {
         m_Settings->SetFogMode(mode);
         EXPECT_FLOAT_EQ(m_Settings->CalcFogFactor(10.0f), 1.0f - std::exp(-1.0f)) << mode;
@@ -71,7 +72,7 @@ TEST_F(RenderSettingsTest, ResetDefaultsAndConsistencyClamps)
     EXPECT_EQ(m_Settings->GetFlareStrength(), 1.0f);
     EXPECT_EQ(m_Settings->GetFlareFadeSpeed(), 3.0f);
     EXPECT_FALSE(m_Settings->GetUseFog());
-    EXPECT_EQ(m_Settings->GetFogMode(), int(kFogExponentialSquared));
+    EXPECT_EQ(m_Settings->GetFogMode(), int(kFogExp2));
     EXPECT_EQ(m_Settings->GetFogColor(), ColorRGBA(0.5f, 0.5f, 0.5f, 1));
     EXPECT_EQ(m_Settings->GetFogDensity(), 0.01f);
     m_Settings->SetFogDensity(3.0f);

@@ -1,5 +1,9 @@
 #include "Runtime/Camera/tests/CameraTestSupport.h"
+#include "Runtime/Camera/SceneSettings.h"
+#include "Runtime/Objects/TransferUtility.h"
 #include "Runtime/TestSupport/LogCapture.h"
+
+#include <cstring>
 
 namespace {
 
@@ -136,6 +140,42 @@ TEST_F(RendererSceneTest, WithoutOcclusionDataTheSceneHasNoStaticPart)
     EXPECT_EQ(scene.GetStaticCount(), 0u);
     EXPECT_EQ(scene.GetDynamicCount(), 1u);
     EXPECT_EQ(scene.GetOcclusionQuery(), nullptr);
+}
+
+TEST_F(RendererSceneTest, SceneSettingsAskForARebuildWhenTheyWakeAndWarnOfDataTheRuntimeCannotLoad)
+{
+    SceneSettings& settings =
+        *static_cast<SceneSettings*>(Object::Produce(SceneSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    dynamic_array<uint8_t> empty(kMemTempAlloc);
+    WriteObjectToVector(settings, empty);
+    ASSERT_EQ(empty.size(), 12u) << "three empty arrays: the bytes, the renderers and the portals";
+    {
+        LogCapture log;
+        ReadObjectFromVector(settings, empty);
+        EXPECT_TRUE(log.GetMessages().empty()) << "a level without occlusion data loads quietly";
+    }
+    // Five baked bytes (padded to eight), then the two empty reference arrays.
+    const uint8_t baked[] = {5, 0, 0, 0, 1, 2, 3, 4, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    dynamic_array<uint8_t> withData(kMemTempAlloc);
+    withData.resize_uninitialized(sizeof(baked));
+    std::memcpy(withData.data(), baked, sizeof(baked));
+    {
+        LogCapture log;
+        ReadObjectFromVector(settings, withData);
+        ASSERT_EQ(log.GetMessages().size(), 1u);
+        EXPECT_EQ(log.GetMessages()[0],
+                  "Loading deprecated Occlusion Culling is not supported. Please rebake the occlusion culling data.");
+    }
+    EXPECT_EQ(settings.GetOcclusionData(), nullptr);
+
+    RendererScene& scene = GetRendererScene();
+    EXPECT_FALSE(scene.IsRebuildRequested());
+    settings.AwakeAfterLoad(kDefaultAwakeFromLoad);
+    EXPECT_TRUE(scene.IsRebuildRequested());
+    scene.RebuildIfRequested();
+    EXPECT_FALSE(scene.IsRebuildRequested());
+    EXPECT_EQ(scene.GetStaticCount(), 0u);
+    DestroySingleObject(&settings);
 }
 
 }  // namespace

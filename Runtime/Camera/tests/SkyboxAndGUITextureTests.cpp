@@ -7,41 +7,11 @@
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/SkyboxGeometry.h"
 #include "Runtime/Camera/tests/CameraRenderingTestSupport.h"
+#include "Runtime/Camera/tests/RecordingDynamicVBO.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/TestSupport/LogCapture.h"
 
 namespace {
-/// A dynamic buffer that keeps each released chunk's vertices.
-class RecordingDynamicVBO : public DynamicVBO {
-public:
-    bool GetChunk(uint32_t channelMask, int maxVertices, int maxIndices, DynamicVBORenderMode, void** outVertices,
-                  void** outIndices) override
-    {
-        masks.push_back(channelMask);
-        if (refuse)
-            return false;
-        vertices.assign(size_t(maxVertices) * 32, 0);
-        indices.assign(size_t(maxIndices), 0);
-        *outVertices = vertices.data();
-        if (outIndices != nullptr)
-            *outIndices = indices.data();
-        return true;
-    }
-    void ReleaseChunk(int vertexCount, int) override { released.push_back(vertexCount); }
-    void DrawChunk(const VertexChannelBindings&) override
-    {
-        SkyboxVertex first;
-        std::memcpy(&first, vertices.data(), sizeof(first));
-        drawnFirstVertices.push_back(first);
-    }
-    std::vector<uint8_t> vertices;
-    std::vector<uint16_t> indices;
-    std::vector<uint32_t> masks;
-    std::vector<int> released;
-    std::vector<SkyboxVertex> drawnFirstVertices;
-    bool refuse = false;
-};
-
 class SkyboxTest : public CameraRenderingTest {
 protected:
     Camera& SetUpCamera()
@@ -76,14 +46,8 @@ TEST_F(SkyboxTest, TheCubeSurroundsTheCameraWithTheFarPlaneAtInfinity)
 TEST_F(SkyboxTest, SixPassesDrawOneFaceEachAndOtherShadersTheWholeCubePerPass)
 {
     Camera& camera = SetUpCamera();
-    RecordingDynamicVBO vbo;
-    class DeviceWithVBO : public RecordingGfxDevice {
-    public:
-        DynamicVBO* GetDynamicVBO() override { return vbo; }
-        DynamicVBO* vbo = nullptr;
-    };
-    DeviceWithVBO* device = new DeviceWithVBO();
-    device->vbo = &vbo;
+    RecordingGfxDeviceWithDynamicVBO* device = new RecordingGfxDeviceWithDynamicVBO();
+    RecordingDynamicVBO& vbo = device->vbo;
     SetGfxDevice(device);
     m_Device = device;
     Matrix4x4f before;
@@ -97,13 +61,15 @@ TEST_F(SkyboxTest, SixPassesDrawOneFaceEachAndOtherShadersTheWholeCubePerPass)
         return &bindings;
     });
     EXPECT_EQ(passes, (std::vector<int>{0, 1, 2, 3, 4, 5}));
-    ASSERT_EQ(vbo.drawnFirstVertices.size(), 6u);
+    ASSERT_EQ(vbo.drawn.size(), 6u);
     for (int face = 0; face < 6; ++face)
     {
         EXPECT_EQ(vbo.masks[size_t(face)], 9u);
-        EXPECT_EQ(vbo.drawnFirstVertices[size_t(face)].x, kSkyboxCube[face][0].x) << face;
-        EXPECT_EQ(vbo.drawnFirstVertices[size_t(face)].y, kSkyboxCube[face][0].y) << face;
-        EXPECT_EQ(vbo.drawnFirstVertices[size_t(face)].z, kSkyboxCube[face][0].z) << face;
+        SkyboxVertex first;
+        std::memcpy(&first, vbo.drawn[size_t(face)].data(), sizeof(first));
+        EXPECT_EQ(first.x, kSkyboxCube[face][0].x) << face;
+        EXPECT_EQ(first.y, kSkyboxCube[face][0].y) << face;
+        EXPECT_EQ(first.z, kSkyboxCube[face][0].z) << face;
     }
     EXPECT_EQ(device->GetWorldMatrix().GetPosition(), Vector3f(5, 6, 7)) << "matrices are restored";
 

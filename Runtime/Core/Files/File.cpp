@@ -228,7 +228,8 @@ bool WriteBytesToFile(const void* data, size_t length, const EngineString& path)
     File file;
     if (!file.Open(path, kWritePermission, 0))
         return false;
-    bool ok = file.Write(data, length);
-    file.Close();
-    return ok;
+    const bool written = file.Write(data, length);
+    // Buffered bytes that cannot be flushed at the close are a failed write too.
+    const bool closed = file.Close();
+    return written && closed;
 }

@@ -37,3 +37,6 @@ void BytesToHex(const void* bytes, size_t count, char* out);
 EngineString BytesToHexString(const void* bytes, size_t count);
 /// Reads 2 * count characters; only digits and "a"-"f" decode correctly (the form BytesToHex writes).
 void HexStringToBytes(const char* hex, size_t count, void* out);
+
+// There is no conversion of platform strings here: the platform layer hands over UTF-8 text
+// (the capture devices' names among them), so nothing needs one.

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Files/PathUtility.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/TestSupport/ConsoleCapture.h"
+#include "Runtime/TestSupport/NoFreeDescriptors.h"
 
 #include <gtest/gtest.h>
 
@@ -21,39 +22,6 @@
 #include <unistd.h>
 
 namespace {
-// While it lives no file can be opened: the descriptor limit is lowered and every descriptor
-// below it taken, so an open fails (EMFILE) as it may for any process, root or not. Both are
-// given back at its end.
-class NoFreeDescriptors {
-public:
-    NoFreeDescriptors()
-    {
-        getrlimit(RLIMIT_NOFILE, &m_Limit);
-        rlimit low = m_Limit;
-        low.rlim_cur = std::min<rlim_t>(m_Limit.rlim_cur, 256);
-        setrlimit(RLIMIT_NOFILE, &low);
-        for (int taken = dup(STDERR_FILENO); taken >= 0; taken = dup(STDERR_FILENO))
-            m_Taken.push_back(taken);
-    }
-    ~NoFreeDescriptors()
-    {
-        for (int taken : m_Taken)
-            close(taken);
-        setrlimit(RLIMIT_NOFILE, &m_Limit);
-    }
-    bool Holds() const
-    {
-        const int probe = open("/", O_RDONLY | O_CLOEXEC);
-        if (probe >= 0)
-            close(probe);
-        return probe < 0 && errno == EMFILE;
-    }
-
-private:
-    rlimit m_Limit;
-    std::vector<int> m_Taken;
-};
-
 class Files : public ::testing::Test {
 protected:
     void SetUp() override

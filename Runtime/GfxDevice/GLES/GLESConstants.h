@@ -31,9 +31,6 @@ const int kInputColor = 2;
 /// Components of a colour packed into four bytes.
 const int kPackedColorComponents = 4;
 
-/// Fog modes as the fog parameters number them.
-enum FogModeGLES { kFogDisabled = 0, kFogLinear = 1, kFogExp = 2, kFogExp2 = 3 };
-
 const int kMatrix3Rows = 3;
 /// Floats of one bone's 3x4 matrix.
 const int kFloatsPerBone = 12;

@@ -402,9 +402,9 @@ bool GfxDeviceGLES20::IsActiveTargetMultisampled() const
     return m_CurrentTargets.colors[0] != nullptr && m_CurrentTargets.colors[0]->samples > 1;
 }
 
-RenderSurfaceBase* GfxDeviceGLES20::GetActiveRenderColorSurface(int index) const
+RenderSurfaceBase* GfxDeviceGLES20::GetActiveRenderColorSurface(int) const
 {
-    return index >= 0 && index < kMaxRenderTargetsGLES20 ? m_CurrentTargets.colors[index] : nullptr;
+    return m_CurrentTargets.colors[0];
 }
 
 void GfxDeviceGLES20::SetViewport(int x, int y, int width, int height)

@@ -123,6 +123,9 @@ const uint8_t* PrepareLevel(int source, const UploadFormat& upload, int width, i
                             std::vector<uint8_t>& buffer)
 {
     if (upload.decompress) {
+        // The decoder writes every format's texels in RGBA byte order, DXT3 and DXT5 included,
+        // so their bytes are not reversed (no "swapping DXT channels" step): reversing them would
+        // upload ABGR as RGBA.
         const int w = std::max(width, kMinDecodeSize);
         const int h = std::max(height, kMinDecodeSize);
         buffer.resize(size_t(w) * size_t(h) * 4);

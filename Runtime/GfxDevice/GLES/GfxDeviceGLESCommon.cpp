@@ -23,10 +23,6 @@ namespace {
 const int kDepthFuncDisabled = kFuncDisabled;
 const float kNearZeroAlphaRef = 0.01f;
 const int kNormalizationNormalize = 1;
-const float kMinFogRange = 0.0001f;
-// Density factors of the exponential-squared and exponential fog terms: sqrt(1 / ln 2), 1 / ln 2.
-const float kFogExp2Factor = 1.2011224f;
-const float kFogExpFactor = 1.442695f;
 const float kMaxSpecularExponent = 128.0f;
 const int kMatrix4Rows = 4;
 
@@ -369,18 +365,23 @@ void GfxDeviceGLESCommon::SetStencilState(const DeviceStencilState* state, int s
         GL().enable(GL_STENCIL_TEST);
     else
         GL().disable(GL_STENCIL_TEST);
-    GL().stencilFuncSeparate(GL_FRONT,
+    // Without two-sided stencil the front face's function and operations serve both faces.
+    const bool twoSided = GetGraphicsCaps().hasTwoSidedStencil;
+    const GLenum front = twoSided ? GL_FRONT : GL_FRONT_AND_BACK;
+    GL().stencilFuncSeparate(front,
                              TranslateCompareFunctionGLES(stencil.stencilFuncFront, GL_ALWAYS, m_DisabledCompareFunction),
                              stencilRef, stencil.readMask);
-    GL().stencilOpSeparate(GL_FRONT, TranslateStencilOpGLES(stencil.stencilFailOpFront),
+    GL().stencilOpSeparate(front, TranslateStencilOpGLES(stencil.stencilFailOpFront),
                            TranslateStencilOpGLES(stencil.stencilZFailOpFront),
                            TranslateStencilOpGLES(stencil.stencilPassOpFront));
-    GL().stencilFuncSeparate(GL_BACK,
-                             TranslateCompareFunctionGLES(stencil.stencilFuncBack, GL_ALWAYS, m_DisabledCompareFunction),
-                             stencilRef, stencil.readMask);
-    GL().stencilOpSeparate(GL_BACK, TranslateStencilOpGLES(stencil.stencilFailOpBack),
-                           TranslateStencilOpGLES(stencil.stencilZFailOpBack),
-                           TranslateStencilOpGLES(stencil.stencilPassOpBack));
+    if (twoSided) {
+        const GLenum backFunction =
+            TranslateCompareFunctionGLES(stencil.stencilFuncBack, GL_ALWAYS, m_DisabledCompareFunction);
+        GL().stencilFuncSeparate(GL_BACK, backFunction, stencilRef, stencil.readMask);
+        GL().stencilOpSeparate(GL_BACK, TranslateStencilOpGLES(stencil.stencilFailOpBack),
+                               TranslateStencilOpGLES(stencil.stencilZFailOpBack),
+                               TranslateStencilOpGLES(stencil.stencilPassOpBack));
+    }
     GL().stencilMask(stencil.writeMask);
     m_StencilRef = stencilRef;
 }
@@ -552,6 +553,13 @@ void* GfxDeviceGLESCommon::GetNativeTexturePointer(TextureID texture) const
     return reinterpret_cast<void*>(uintptr_t(GetNativeTextureName(texture)));
 }
 
+void GfxDeviceGLESCommon::UpdateShaderParameters(GpuProgramSet& programs, int fogMode)
+{
+    GlslGpuProgramGLES* program = dynamic_cast<GlslGpuProgramGLES*>(programs.program);
+    if (program != nullptr && programs.createInfo != nullptr)
+        program->GetGLProgramForFog(fogMode, programs.GetParams(fogMode), *programs.createInfo, this);
+}
+
 void GfxDeviceGLESCommon::SetShadersThreadable(GpuProgram* const programs[], const GpuProgramParameters* const params[],
                                                const uint8_t* const paramsBuffer[])
 {
@@ -655,10 +663,9 @@ void GfxDeviceGLESCommon::BeforeDrawCall(bool)
     if (m_FogParams.mode > kFogDisabled) {
         const FogParams& fog = m_FogParams;
         builtins.SetVectorParam(kShaderVecFFFogColor, Vector4f(fog.color.r, fog.color.g, fog.color.b, fog.color.a));
-        const float range = fog.end - fog.start;
-        const float scale = fog.mode == kFogLinear && std::fabs(range) > kMinFogRange ? 1.0f / range : 0.0f;
-        builtins.SetVectorParam(kShaderVecFFFogParams, Vector4f(fog.density * kFogExp2Factor,
-                                                                fog.density * kFogExpFactor, -scale, fog.end * scale));
+        float terms[4];
+        GlslGpuProgramGLES::ComputeFogParams(fog, terms);
+        builtins.SetVectorParam(kShaderVecFFFogParams, Vector4f(terms[0], terms[1], terms[2], terms[3]));
     }
     builtins.SetVectorParam(kShaderVecFFAlphaTestRef, Vector4f(m_AlphaRef, m_AlphaRef, m_AlphaRef, m_AlphaRef));
     for (int i = 0; i < std::min(m_UsedUnits, int(kMaxFixedFunctionUnitsGLES)); ++i)
@@ -821,6 +828,30 @@ void GfxDeviceGLESCommon::DrawImmediateArrays(int n)
             return;
     }
     m_Stats.AddDrawCall(primitives, n);
+}
+
+bool GfxDeviceGLESCommon::IsPositionRequiredForTexGen(int unit) const
+{
+    if (unit < 0 || unit >= m_UsedUnits || m_CurrentProgram != nullptr)
+        return false;
+    return m_Units[unit].posNeeded;
+}
+
+bool GfxDeviceGLESCommon::IsNormalRequiredForTexGen(int unit) const
+{
+    if (unit < 0 || unit >= m_UsedUnits || m_CurrentProgram != nullptr)
+        return false;
+    return m_Units[unit].normalNeeded;
+}
+
+bool GfxDeviceGLESCommon::IsPositionRequiredForTexGenAny() const
+{
+    return m_PositionTexGenMask != 0 && m_CurrentProgram == nullptr;
+}
+
+bool GfxDeviceGLESCommon::IsNormalRequiredForTexGenAny() const
+{
+    return m_NormalTexGenMask != 0 && m_CurrentProgram == nullptr;
 }
 
 TexGenChannelNeeds GfxDeviceGLESCommon::GetTexGenChannelNeeds() const

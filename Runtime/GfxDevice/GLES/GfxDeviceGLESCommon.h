@@ -73,9 +73,14 @@ public:
     void ImmediateBegin(GfxPrimitiveType type) override;
 
     void BeforeDrawCall(bool immediateMode) override;
+    void UpdateShaderParameters(GpuProgramSet& programs, int fogMode) override;
     void SetShadersThreadable(GpuProgram* const programs[], const GpuProgramParameters* const params[],
                               const uint8_t* const paramsBuffer[]) override;
     bool IsShaderActive() const override { return m_CurrentProgram != nullptr; }
+    bool IsPositionRequiredForTexGen(int unit) const override;
+    bool IsNormalRequiredForTexGen(int unit) const override;
+    bool IsPositionRequiredForTexGenAny() const override;
+    bool IsNormalRequiredForTexGenAny() const override;
 
     /// The primitive type of the draw being prepared (read by the fixed-function programs).
     void SetDrawPrimitive(GfxPrimitiveType type) { m_ImmediateType = type; }

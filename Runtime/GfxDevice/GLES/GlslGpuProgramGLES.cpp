@@ -19,10 +19,10 @@
 #include <limits>
 
 namespace {
+// Density factors of the exponential-squared and exponential fog terms: sqrt(1 / ln 2), 1 / ln 2.
 const float kExp2FogScale = 1.2011224f;
 const float kExpFogScale = 1.442695f;
 const float kMinLinearFogRange = 0.0001f;
-const int kFogModeLinear = 1;
 /// Units whose texture matrix and tex-gen mode a binding also sets.
 const int kTextureTransformUnits = 8;
 
@@ -38,6 +38,7 @@ GlslGpuProgramGLES::GlslGpuProgramGLES(const char* text, GpuProgramCreateInfo& i
 {
     m_Kind = kKindGLSLES;
     info.status = 1;
+    info.paramsPerFogMode = true;
     // A program without stages cannot draw: unsupported, so that a fallback is chosen.
     m_NotSupported = true;
     if (text == nullptr || text[0] == '\0')
@@ -74,7 +75,7 @@ GlslGpuProgramGLES::GlslGpuProgramGLES(const char* text, GpuProgramCreateInfo& i
 
 GlslGpuProgramGLES::~GlslGpuProgramGLES()
 {
-    for (int v = 0; v < kFogVariantCount; ++v) {
+    for (int v = 0; v < kFogModeCount; ++v) {
         DeleteShader(m_Variants[v].vertexShader);
         DeleteShader(m_Variants[v].fragmentShader);
         if (m_GLNames[v] != 0) {
@@ -144,7 +145,7 @@ bool GlslGpuProgramGLES::CompileAndLink(int v, const EngineString& vertexSource,
 int GlslGpuProgramGLES::GetGLProgramForFog(int fogMode, GpuProgramParameters& params, GpuProgramCreateInfo& info,
                                            GfxDevice* device)
 {
-    if (fogMode <= 0 || fogMode >= kFogVariantCount || m_Variants[fogMode].failed || m_Source.empty())
+    if (fogMode <= 0 || fogMode >= kFogModeCount || m_Variants[fogMode].failed || m_Source.empty())
         return 0;
     Variant& variant = m_Variants[fogMode];
     if (m_GLNames[fogMode] != 0)
@@ -183,7 +184,7 @@ void GlslGpuProgramGLES::ComputeFogParams(const FogParams& fog, float out[4])
     out[2] = 0.0f;
     out[3] = 0.0f;
     const float range = fog.end - fog.start;
-    if (fog.mode == kFogModeLinear && std::fabs(range) > kMinLinearFogRange) {
+    if (fog.mode == kFogLinear && std::fabs(range) > kMinLinearFogRange) {
         out[2] = -1.0f / range;
         out[3] = fog.end / range;
     }
@@ -216,7 +217,7 @@ int GlslGpuProgramGLES::ApplyGpuProgram(GfxDevice& device, GpuProgramParameters&
                                         ConstantBufferSetGLES* constantBuffers)
 {
     const FogParams& fog = device.GetFogParams();
-    int mode = fog.mode > 0 && fog.mode < kFogVariantCount ? fog.mode : 0;
+    int mode = fog.mode > 0 && fog.mode < kFogModeCount ? fog.mode : 0;
     // A variant that was never built (or failed) draws without fog.
     if (m_GLNames[mode] == 0)
         mode = 0;

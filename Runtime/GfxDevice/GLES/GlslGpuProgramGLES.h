@@ -12,8 +12,6 @@ class GfxDevice;
 /// The stage argument of `GfxDevice::SetTexture`.
 enum GpuShaderStage { kShaderStageVertex = 0, kShaderStageFragment = 1 };
 
-enum { kFogVariantCount = 4 };
-
 class ConstantBufferSetGLES;
 
 class GlslGpuProgramGLES : public GpuProgramGL {
@@ -61,6 +59,6 @@ private:
     bool SetUpAttributes(int variant, const EngineString& vertexSource, VertexChannelBindings* bindings);
     void RegisterConstantBuffers(const GpuProgramParameters& params, GfxDevice* device);
 
-    Variant m_Variants[kFogVariantCount];
+    Variant m_Variants[kFogModeCount];
     EngineString m_VertexSource;
 };

@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/GLES/GlslProgramBuildGLES.h"
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Shaders/GlslFogPatching.h"
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/GfxDevice/GLES/GLESConstants.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
@@ -288,10 +289,11 @@ void DiscoverUniforms(GLuint program, GpuProgramParameters& params, PropertyName
         const UniformKind kind = ClassifyUniform(type, paramType, columns, dimension);
         if (kind == kUniformIgnored)
             continue;
-        const bool endsWithIndex = name.size() >= 3 && name.compare(name.size() - 3, 3, "[0]") == 0;
+        bool endsWithIndex = false;
+        const bool isArray = IsArrayUniformName(name.c_str(), name.size(), size, &endsWithIndex);
         if (endsWithIndex)
             name.resize(name.size() - 3);
-        if ((size > 1 || endsWithIndex) && kind != kUniformSampler) {
+        if (isArray && kind != kUniformSampler) {
             if (size > kMaxUniformArray) {
                 ErrorString("GLSL: array sizes larger than 99 not supported");
                 size = kMaxUniformArray;

@@ -150,7 +150,6 @@ void ProbeGraphicsCapsFromStrings(GraphicsCaps& caps, int apiLevel, const GLProb
                         ? 2
                         : 1;
         caps.npotRT = caps.npot;
-        caps.hasDiscardFramebuffer = HasGLExtensionWord(ext, "GL_EXT_discard_framebuffer");
         caps.useHighPrecisionFragment = caps.isTegra || caps.isAdreno;
         caps.hasRenderToMipmaps = true;
         caps.disableSoftShadows = true;
@@ -215,11 +214,12 @@ void ProbeGraphicsCapsGLES(GraphicsCaps& caps, int apiLevel, int systemMemoryMB,
     if (apiLevel >= 3) {
         caps.maxVertexAttribs = std::min(caps.maxVertexAttribs, kMaxGLES3VertexAttribs);
         caps.maxMRTs = std::min(GLInteger(GL_MAX_COLOR_ATTACHMENTS, 1), kMaxColorAttachments);
-        caps.maxSamples = GLInteger(GL_MAX_SAMPLES, 0);
         caps.halfFloatType = GL_HALF_FLOAT;
     } else {
         caps.halfFloatType = GL_HALF_FLOAT_OES;
     }
     if (caps.maxSamplesQuery == 0)
         caps.maxSamplesQuery = kMaxSamplesQueryDefault;
+    if (caps.hasMultiSample)
+        caps.maxSamples = GLInteger(GLenum(caps.maxSamplesQuery), 0);
 }

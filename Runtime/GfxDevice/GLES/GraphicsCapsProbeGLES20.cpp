@@ -1,17 +1,24 @@
 #include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES20.h"
 
 #include "Platform/GL/GLES.h"
+#include "Runtime/GfxDevice/GLES/GLESConstants.h"
 #include "Runtime/GfxDevice/GLES/GLESEntryPoints.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Image/TextureFormat.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 const int kShaderLevel30 = 30;
 const int kMaxLightsGLES20 = 4;
 const int kTrialSize = 8;
+const int kMaxDrawBuffersNV = 4;
+/// The device generation whose drivers drop blending with a partial colour mask on multisampled
+/// surfaces (on the system versions asked below).
+const int kFullColorMaskDeviceGeneration = 10;
 
 struct TrialFormat {
     int renderTextureFormat;
@@ -72,6 +79,7 @@ void InitGraphicsCapsGLES20(GraphicsCaps& caps, int systemMemoryMB)
     caps.hasMipLevelBias = has("GL_EXT_texture_lod_bias");
     caps.hasMipMaxLevel = has("GL_APPLE_texture_max_level");
     caps.hasBlendMinMax = has("GL_EXT_blend_minmax");
+    caps.hasVertexHalfFloat = has("GL_OES_vertex_half_float");
 
     bool* formats = caps.supportsTextureFormat;
     const bool s3tc = has("GL_EXT_texture_compression_s3tc");
@@ -112,4 +120,20 @@ void InitGraphicsCapsGLES20(GraphicsCaps& caps, int systemMemoryMB)
         caps.supportsRenderTextureFormat[trial.renderTextureFormat] =
             IsTrialFramebufferComplete(trial.format, trial.type);
     caps.supportsRenderTextureFormat[kRTFormatR8] = rg;
+
+    const GLESEntryPoints& entries = GetGLESEntryPoints();
+    caps.hasNVDepthNonlinear = has("GL_NV_depth_nonlinear");
+    caps.hasDepth24 = has("GL_OES_depth24");
+    caps.hasMapBuffer = has("GL_OES_mapbuffer") && entries.mapBuffer != nullptr && entries.unmapBuffer != nullptr;
+    caps.hasMapBufferRange =
+        has("GL_EXT_map_buffer_range") && entries.mapBufferRange != nullptr && entries.unmapBuffer != nullptr;
+    caps.hasNVDrawBuffers =
+        has("GL_NV_draw_buffers") && has("GL_NV_fbo_color_attachments") && entries.drawBuffers != nullptr;
+    caps.maxMRTs = caps.hasNVDrawBuffers ? std::clamp(GLInteger(GL_MAX_DRAW_BUFFERS_NV, 1), 1, kMaxDrawBuffersNV) : 1;
+    const GfxPlatformQueries& platform = GetGfxPlatformQueries();
+    caps.needsFullColorMaskWhenBlending =
+        platform.deviceGeneration != nullptr && platform.deviceGeneration() == kFullColorMaskDeviceGeneration &&
+        platform.systemVersionInRange != nullptr && platform.systemVersionInRange("4.3", "5.0");
+    caps.hasDiscardFramebuffer = has("GL_EXT_discard_framebuffer") && entries.discardFramebuffer != nullptr;
+    caps.hasHalfFloatLinear = has("GL_OES_texture_half_float_linear");
 }

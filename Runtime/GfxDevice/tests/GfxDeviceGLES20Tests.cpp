@@ -5,10 +5,13 @@
 
 #include "Platform/GL/EAGLContext.h"
 #include "Runtime/Core/Memory/TrackedAllocation.h"
+#include "Runtime/GfxDevice/GLES/GLESConstants.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsProbeGLES20.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureNameMap.h"
 #include "Runtime/Image/TextureFormat.h"
@@ -90,12 +93,12 @@ void CPolygonOffset(GLfloat f, GLfloat u)
 }
 void CStencilFunc(GLenum face, GLenum f, GLint r, GLuint m)
 {
-    Record("stencilFuncSeparate");
+    Record("stencilFuncSeparate", GLint(face), GLint(f), r, GLint(m));
     s_Real.stencilFuncSeparate(face, f, r, m);
 }
 void CStencilOp(GLenum face, GLenum a, GLenum b, GLenum c)
 {
-    Record("stencilOpSeparate");
+    Record("stencilOpSeparate", GLint(face), GLint(a), GLint(b), GLint(c));
     s_Real.stencilOpSeparate(face, a, b, c);
 }
 void CStencilMask(GLuint m)
@@ -265,10 +268,111 @@ TEST_P(GfxDeviceGLES20Test, CreationLogsTheDeviceAndDriverLinesAndProbesRenderTe
     EXPECT_EQ(IsTrialFramebufferComplete(GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1),
               caps.supportsRenderTextureFormat[kRTFormatARGB1555]);
     EXPECT_FALSE(caps.supportsTextureFormat[kTexFormatPVRTC_RGB4]) << "Mesa has no PVRTC";
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    EXPECT_EQ(HasGLExtensionWord(extensions != nullptr ? extensions : "", "GL_OES_vertex_half_float"),
+              caps.hasVertexHalfFloat)
+        << "half-float vertices, as compressed mesh streams need";
     EXPECT_FALSE(caps.supportsTextureFormat[kTexFormatARGB32]);
     GLint framebuffer = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
     EXPECT_EQ(GLint(m_Framebuffer), framebuffer) << "the trial framebuffers restore the binding";
+}
+
+TEST_P(GfxDeviceGLES20Test, TheProbeTakesDepthMappingDrawBufferAndFilteringFlagsFromTheDriver)
+{
+    const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const EngineString extensions = list != nullptr ? list : "";
+    const auto has = [&extensions](const char* name) { return HasGLExtensionWord(extensions, name); };
+    const GraphicsCaps& caps = m_Caps->Caps();
+    // Each flag stands for its extension (with its entry points, which Mesa exports).
+    EXPECT_EQ(has("GL_OES_depth24"), caps.hasDepth24);
+    EXPECT_EQ(has("GL_NV_depth_nonlinear"), caps.hasNVDepthNonlinear);
+    EXPECT_EQ(has("GL_OES_mapbuffer"), caps.hasMapBuffer);
+    EXPECT_EQ(has("GL_EXT_map_buffer_range"), caps.hasMapBufferRange);
+    EXPECT_EQ(has("GL_OES_texture_half_float_linear"), caps.hasHalfFloatLinear);
+    EXPECT_EQ(has("GL_EXT_discard_framebuffer"), caps.hasDiscardFramebuffer);
+    const bool drawBuffers = has("GL_NV_draw_buffers") && has("GL_NV_fbo_color_attachments");
+    EXPECT_EQ(drawBuffers, caps.hasNVDrawBuffers);
+    GLint maxDrawBuffers = 0;
+    glGetIntegerv(GL_MAX_DRAW_BUFFERS_NV, &maxDrawBuffers);
+    EXPECT_EQ(drawBuffers ? std::min(std::max(maxDrawBuffers, 1), 4) : 1, caps.maxMRTs);
+    EXPECT_FALSE(caps.needsFullColorMaskWhenBlending) << "no platform queries: unknown device";
+    // Mesa's OpenGL ES 2.0 context offers these, so the device maps buffers and draws into
+    // several colour attachments here.
+    EXPECT_TRUE(caps.hasDepth24 && caps.hasMapBuffer && caps.hasMapBufferRange && caps.hasNVDrawBuffers);
+    EXPECT_EQ(4, caps.maxMRTs);
+}
+
+TEST_P(GfxDeviceGLES20Test, TheFullColourMaskQuirkIsOnlyForGenerationTenOnSystemsFrom43Below50)
+{
+    struct Case {
+        int generation;
+        bool inRange;
+        bool expected;
+    };
+    static const char* s_Low = nullptr;
+    static const char* s_High = nullptr;
+    for (const Case& c : {Case{10, true, true}, Case{10, false, false}, Case{9, true, false}}) {
+        static Case s_Case;
+        s_Case = c;
+        GfxPlatformQueries queries;
+        queries.deviceGeneration = [] { return s_Case.generation; };
+        queries.systemVersionInRange = [](const char* low, const char* high) {
+            s_Low = low;
+            s_High = high;
+            return s_Case.inRange;
+        };
+        SetGfxPlatformQueries(queries);
+        m_Device.reset();
+        CreateDevice();
+        SetGfxPlatformQueries(GfxPlatformQueries());
+        EXPECT_EQ(c.expected, m_Caps->Caps().needsFullColorMaskWhenBlending) << c.generation << " " << c.inRange;
+        if (c.generation == 10) {
+            ASSERT_NE(nullptr, s_Low);
+            EXPECT_STREQ("4.3", s_Low);
+            EXPECT_STREQ("5.0", s_High);
+        }
+    }
+}
+
+TEST_P(GfxDeviceGLES20Test, WithoutTwoSidedStencilTheFrontFaceSettingsServeBothFaces)
+{
+    GfxStencilState stencil;
+    stencil.stencilEnable = 1;
+    stencil.readMask = 0x0F;
+    stencil.stencilFuncFront = kFuncEqual;
+    stencil.stencilPassOpFront = kStencilOpReplace;
+    stencil.stencilFuncBack = kFuncNever;
+    stencil.stencilPassOpBack = kStencilOpInvert;
+    const DeviceStencilState* state = m_Device->CreateStencilState(stencil);
+    for (bool twoSided : {true, false}) {
+        SCOPED_TRACE(twoSided ? "two-sided" : "one-sided");
+        m_Caps->Caps().hasTwoSidedStencil = twoSided;
+        m_Device->SetStencilState(nullptr, 0);
+        InstallStateCounter();
+        m_Device->SetStencilState(state, 5);
+        const std::vector<StateCall> functions = CallsNamed("stencilFuncSeparate");
+        const std::vector<StateCall> operations = CallsNamed("stencilOpSeparate");
+        GetGLESStateFunctions() = m_Saved;
+        if (twoSided) {
+            ASSERT_EQ(2u, functions.size());
+            EXPECT_EQ(GLint(GL_FRONT), functions[0].args[0]);
+            EXPECT_EQ(GLint(GL_EQUAL), functions[0].args[1]);
+            EXPECT_EQ(GLint(GL_BACK), functions[1].args[0]);
+            EXPECT_EQ(GLint(GL_NEVER), functions[1].args[1]);
+            ASSERT_EQ(2u, operations.size());
+            EXPECT_EQ(GLint(GL_INVERT), operations[1].args[3]);
+        } else {
+            ASSERT_EQ(1u, functions.size());
+            EXPECT_EQ(GLint(GL_FRONT_AND_BACK), functions[0].args[0]);
+            EXPECT_EQ(GLint(GL_EQUAL), functions[0].args[1]);
+            EXPECT_EQ(5, functions[0].args[2]);
+            EXPECT_EQ(0x0F, functions[0].args[3]);
+            ASSERT_EQ(1u, operations.size());
+            EXPECT_EQ(GLint(GL_FRONT_AND_BACK), operations[0].args[0]);
+            EXPECT_EQ(GLint(GL_REPLACE), operations[0].args[3]);
+        }
+    }
 }
 
 TEST_P(GfxDeviceGLES20Test, RedundantStateSetsIssueNoGLCall)
@@ -483,6 +587,45 @@ TEST_P(GfxDeviceGLES20Test, ACurrentGlslProgramDrawsInsteadOfTheFixedFunctionOne
     programs[1] = nullptr;
     m_Device->SetShadersThreadable(programs, params, buffers);
     EXPECT_FALSE(m_Device->IsShaderActive());
+}
+
+TEST_P(GfxDeviceGLES20Test, TexGenNeedsOfTheUnitsInUseAnswerUnlessAGlslProgramIsCurrent)
+{
+    float identity[16] = {};
+    for (int i = 0; i < 4; ++i)
+        identity[i * 5] = 1.0f;
+    const TextureID texture = GfxDevice::CreateTextureID();
+    for (int unit = 0; unit < 2; ++unit)
+        m_Device->SetTexture(kShaderStageFragment, unit, unit, texture, kTexDim2D, 0.0f);
+    m_Device->SetTextureTransform(0, kTexDim2D, kTexGenObject, true, identity);
+    m_Device->SetTextureTransform(1, kTexDim2D, kTexGenSphereMap, true, identity);
+    EXPECT_TRUE(m_Device->IsPositionRequiredForTexGen(0));
+    EXPECT_FALSE(m_Device->IsNormalRequiredForTexGen(0));
+    EXPECT_FALSE(m_Device->IsPositionRequiredForTexGen(1));
+    EXPECT_TRUE(m_Device->IsNormalRequiredForTexGen(1));
+    EXPECT_FALSE(m_Device->IsPositionRequiredForTexGen(2)) << "a unit above those in use";
+    EXPECT_TRUE(m_Device->IsPositionRequiredForTexGenAny());
+    EXPECT_TRUE(m_Device->IsNormalRequiredForTexGenAny());
+
+    const EngineString text = "!!GLES#ifdef VERTEX\nattribute highp vec4 _glesVertex;\n"
+                              "void main() { gl_Position = _glesVertex; }\n#endif\n"
+                              "#ifdef FRAGMENT\nvoid main() { gl_FragColor = vec4(1.0); }\n#endif\n";
+    GpuProgramCreateInfo info;
+    std::unique_ptr<GpuProgram> program(m_Device->CreateGpuProgram(text, info));
+    ASSERT_NE(nullptr, program);
+    GpuProgram* programs[2] = {nullptr, program.get()};
+    const GpuProgramParameters* params[2] = {nullptr, info.params.get()};
+    const uint8_t* buffers[2] = {nullptr, nullptr};
+    m_Device->SetShadersThreadable(programs, params, buffers);
+    EXPECT_FALSE(m_Device->IsPositionRequiredForTexGen(0));
+    EXPECT_FALSE(m_Device->IsPositionRequiredForTexGenAny());
+    EXPECT_FALSE(m_Device->IsNormalRequiredForTexGenAny());
+    programs[1] = nullptr;
+    m_Device->SetShadersThreadable(programs, params, buffers);
+    m_Device->SetTextureTransform(0, kTexDim2D, kTexGenNone, true, identity);
+    m_Device->SetTextureTransform(1, kTexDim2D, kTexGenNone, true, identity);
+    EXPECT_FALSE(m_Device->IsPositionRequiredForTexGenAny());
+    EXPECT_FALSE(m_Device->IsNormalRequiredForTexGenAny());
 }
 
 TEST_P(GfxDeviceGLES20Test, FoggedDrawsGetTheFogTermsAndLinearFogWithoutRangeHasNoSlope)

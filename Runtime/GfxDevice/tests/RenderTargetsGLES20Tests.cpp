@@ -167,6 +167,17 @@ TEST_P(RenderTargetsGLES20Test, RedundantTargetChangesCountOnceAndFramebuffersAr
     Destroy(b);
 }
 
+TEST_P(RenderTargetsGLES20Test, TheActiveColorSurfaceIsTheFirstWhateverIndexIsAsked)
+{
+    Target target = MakeTarget(kRTFormatARGB32);
+    Use(target);
+    for (int index : {0, 1, 3, 7, -1})
+        EXPECT_EQ(target.color, m_Device->GetActiveRenderColorSurface(index)) << "index " << index;
+    UseBackBuffer();
+    EXPECT_EQ(m_Device->GetBackBufferColorSurface(), m_Device->GetActiveRenderColorSurface(2));
+    Destroy(target);
+}
+
 TEST_P(RenderTargetsGLES20Test, DestroyingTheActiveTargetWarnsAndTheNextDrawGoesToTheBackBuffer)
 {
     UseBackBuffer();

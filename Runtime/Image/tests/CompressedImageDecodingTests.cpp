@@ -22,7 +22,7 @@ TEST(CompressedImageDecoding, EveryFormatWithADecoderIsDecodedAndNoOther)
     }
     EXPECT_TRUE(DecodeCompressedImageLevel(kTexFormatDXT5, 4, 4, 0, src.data(), 4, 4, dst.data()));
     EXPECT_TRUE(DecodeCompressedImageLevel(kTexFormatETC1_RGB, 4, 4, 0, src.data(), 4, 4, dst.data()));
-    EXPECT_FALSE(DecodeCompressedImageLevel(kTexFormatEAC_R, 4, 4, 0, src.data(), 4, 4, dst.data()));
+    EXPECT_TRUE(DecodeCompressedImageLevel(kTexFormatEAC_R, 4, 4, 0, src.data(), 4, 4, dst.data()));
     EXPECT_FALSE(DecodeCompressedImageLevel(kTexFormatASTC_4x4, 4, 4, 0, src.data(), 4, 4, dst.data()));
     EXPECT_TRUE(DecodeCompressedImageLevel(kTexFormatETC2_RGB, 4, 4, 3, src.data(), 4, 4, dst.data()));
 }
@@ -50,7 +50,8 @@ TEST(CompressedImageDecoding, DecodersStayInsideExactBuffers)
     const int formats[] = {kTexFormatETC2_RGB,   kTexFormatETC2_RGBA1, kTexFormatETC2_RGBA8, kTexFormatPVRTC_RGB2,
                            kTexFormatPVRTC_RGBA2, kTexFormatPVRTC_RGB4, kTexFormatPVRTC_RGBA4, kTexFormatDXT1,
                            kTexFormatDXT3,       kTexFormatDXT5,       kTexFormatETC1_RGB,   kTexFormatATC_RGB,
-                           kTexFormatATC_RGBA};
+                           kTexFormatATC_RGBA,   kTexFormatEAC_R,      kTexFormatEAC_R_SIGNED, kTexFormatEAC_RG,
+                           kTexFormatEAC_RG_SIGNED};
     std::mt19937 random(11);
     for (int format : formats) {
         for (const Size& size : sizes) {

@@ -62,6 +62,10 @@ GLenum GLFormat(int format)
     case kTexFormatDXT1: return GL_COMPRESSED_RGB_S3TC_DXT1_EXT;
     case kTexFormatDXT3: return GL_COMPRESSED_RGBA_S3TC_DXT3_EXT;
     case kTexFormatDXT5: return GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
+    case kTexFormatEAC_R: return GL_COMPRESSED_R11_EAC;
+    case kTexFormatEAC_R_SIGNED: return GL_COMPRESSED_SIGNED_R11_EAC;
+    case kTexFormatEAC_RG: return GL_COMPRESSED_RG11_EAC;
+    case kTexFormatEAC_RG_SIGNED: return GL_COMPRESSED_SIGNED_RG11_EAC;
     default: return GL_COMPRESSED_RGBA8_ETC2_EAC;
     }
 }

@@ -1,4 +1,4 @@
-// ETC2 decoding: hand-computed blocks of each mode and format, destination clipping, and a
+// ETC2 and EAC decoding: hand-computed blocks of each mode and format, destination clipping, and a
 // comparison with Mesa's own decode on OpenGL ES 3 (upload, draw into RGBA8, read back).
 #include "CompressedOnMesaFixture.h"
 
@@ -78,6 +78,48 @@ TEST(ETC2Decoder, WritesOnlyInsideTheDestination)
             EXPECT_EQ(Pixel(full, 4, x, y), Pixel(corner, 2, x, y));
 }
 
+// 11-bit EAC channels: unsigned base x 8 + 4 + modifier (multiplier 0) or modifier x multiplier x 8,
+// clamped to 0..2047 and scaled to a byte; signed base x 8 + ..., clamped to -1023..1023, its
+// negative half 0. Red (and green) carry the channels, blue is 0 and alpha 255.
+TEST(ETC2Decoder, ElevenBitChannelsScaleToBytes)
+{
+    struct Case {
+        const char* what;
+        int format;
+        uint8_t block[8];
+        int red0, red15;
+    };
+    // Table 0 is {-3, -6, -9, -15, 2, 5, 8, 14}; indices: texel 0 in the top three bits.
+    const Case cases[] = {
+        // 100 x 8 + 4 - 3 = 801 -> 801 x 255 / 2047 = 99.8 -> 100 for index 0 everywhere.
+        {"unsigned, multiplier 0", kTexFormatEAC_R, {100, 0x00, 0, 0, 0, 0, 0, 0}, 100, 100},
+        // Texel 0 index 7: 804 + 14 x 2 x 8 = 1028 -> 128; texel 15 index 3: 804 - 240 = 564 -> 70.
+        {"unsigned, multiplier 2", kTexFormatEAC_R, {100, 0x20, 0xE0, 0, 0, 0, 0, 0x03}, 128, 70},
+        // 255 x 8 + 4 + 14 x 15 x 8 saturates at 2047 -> 255; index 0: 2044 - 360 = 1684 -> 210.
+        {"unsigned, clamped", kTexFormatEAC_R, {255, 0xF0, 0xE0, 0, 0, 0, 0, 0x00}, 255, 210},
+        // 0 x 8 + 4 - 15 x 15 x 8 saturates at 0.
+        {"unsigned, clamped low", kTexFormatEAC_R, {0, 0xF0, 0x60, 0, 0, 0, 0, 0x03}, 0, 0},
+        // 100 x 8 + 14 x 8 = 912 -> 912 x 255 / 1023 = 227.3 -> 227; index 0: 800 - 24 = 776 -> 193.
+        {"signed, multiplier 1", kTexFormatEAC_R_SIGNED, {100, 0x10, 0xE0, 0, 0, 0, 0, 0}, 227, 193},
+        // -10 x 8 + 2 = -78: below 0, so 0.
+        {"signed, negative", kTexFormatEAC_R_SIGNED, {0xF6, 0x00, 0x80, 0, 0, 0, 0, 0}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes image = Decode(c.format, 4, 4, Bytes(c.block, c.block + 8), 4, 4);
+        EXPECT_EQ((Bytes{uint8_t(c.red0), 0, 0, 255}), Pixel(image, 4, 0, 0));
+        // Texel 15 is the block's last column, last row.
+        EXPECT_EQ((Bytes{uint8_t(c.red15), 0, 0, 255}), Pixel(image, 4, 3, 3));
+    }
+
+    // Two channels: the first block is red, the second green. Unsigned: 801 -> 100 and
+    // 200 x 8 + 4 - 3 = 1601 -> 199.4 -> 199. Signed: 100 x 8 - 3 = 797 -> 198.7 -> 199, and -78 -> 0.
+    Bytes unsignedPair = {100, 0x00, 0, 0, 0, 0, 0, 0, 200, 0x00, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ((Bytes{100, 199, 0, 255}), Pixel(Decode(kTexFormatEAC_RG, 4, 4, unsignedPair, 4, 4), 4, 1, 2));
+    Bytes signedPair = {100, 0x00, 0, 0, 0, 0, 0, 0, 0xF6, 0x00, 0x80, 0, 0, 0, 0, 0};
+    EXPECT_EQ((Bytes{199, 0, 0, 255}), Pixel(Decode(kTexFormatEAC_RG_SIGNED, 4, 4, signedPair, 4, 4), 4, 0, 0));
+}
+
 TEST_F(CompressedOnMesa, HandBuiltBlocksOfEveryMode)
 {
     const uint8_t* colorBlocks[] = {kIndividualBlock, kTransparentBlock, kTModeBlock,
@@ -110,7 +152,8 @@ TEST_F(CompressedOnMesa, RandomBlocksAndSizes)
     struct Size {
         int width, height;
     } sizes[] = {{64, 64}, {6, 6}, {2, 2}, {1, 1}, {13, 5}, {8, 12}};
-    for (int format : {kTexFormatETC2_RGB, kTexFormatETC2_RGBA1, kTexFormatETC2_RGBA8}) {
+    for (int format : {kTexFormatETC2_RGB, kTexFormatETC2_RGBA1, kTexFormatETC2_RGBA8, kTexFormatEAC_R,
+                       kTexFormatEAC_R_SIGNED, kTexFormatEAC_RG, kTexFormatEAC_RG_SIGNED}) {
         for (const Size& size : sizes) {
             Bytes data(size_t(ComputeTextureSize(size.width, size.height, format)));
             for (uint8_t& b : data)

@@ -75,7 +75,8 @@ TEST(ImageOperations, CopyCropsToTheSmallerImage)
     EXPECT_EQ(Bytes(2 * 4 * 4, 0xEE), Bytes(dst.begin() + 32, dst.end()));
 }
 
-// Rectangles reaching outside the source are cut to the part inside it.
+// Rectangles reaching past the source's far edges are cut there; a negative start moves to 0
+// without shortening the rectangle.
 TEST(ImageOperations, MakeSubImageClipsToTheSource)
 {
     Bytes memory(8 * 8);
@@ -85,9 +86,9 @@ TEST(ImageOperations, MakeSubImageClipsToTheSource)
         int expectedX, expectedY, expectedWidth, expectedHeight;
     } cases[] = {
         {2, 3, 4, 2, 2, 3, 4, 2},
-        {6, -2, 4, 4, 6, 0, 2, 2},
-        {-3, 0, 5, 8, 0, 0, 2, 8},
-        {-9, 0, 5, 8, 0, 0, 0, 8},
+        {6, -2, 4, 4, 6, 0, 2, 4},
+        {-3, 0, 5, 8, 0, 0, 5, 8},
+        {-9, 0, 5, 8, 0, 0, 5, 8},
         {9, 9, 2, 2, 8, 8, 0, 0},
         {0, 0, 100, 100, 0, 0, 8, 8},
     };

@@ -87,7 +87,7 @@ TEST(TextureFormat, FormatGroups)
         bool compressed = (format >= 10 && format <= 12) || (format >= 30 && format <= 36) ||
                           (format >= 38 && format <= 59);
         bool valid = (format >= 1 && format <= 14) || (format >= 30 && format <= 36) || (format >= 38 && format <= 59);
-        bool decoded = (format >= 10 && format <= 12) || (format >= 30 && format <= 36) || (format >= 45 && format <= 47);
+        bool decoded = (format >= 10 && format <= 12) || (format >= 30 && format <= 36) || (format >= 41 && format <= 47);
         EXPECT_EQ(plain, HasPixelLayout(format)) << format;
         EXPECT_EQ(compressed, IsCompressedTextureFormat(format)) << format;
         EXPECT_EQ(valid, IsValidTextureFormat(format)) << format;

@@ -53,13 +53,14 @@ TEST_F(MeshTest, StreamCompressionNeedsHalfFloatSupport)
 {
     Mesh& mesh = NewMesh();
     mesh.SetStreamCompression(2);
+    ScopedGraphicsCapsOverride caps;
+    GetGraphicsCaps().hasVertexHalfFloat = false;
     EXPECT_EQ(&kFullPrecisionChannelFormats, &mesh.GetChannelFormats());
-    FakeMeshDevice device;
-    SetMeshDeviceInterface(&device);
+    GetGraphicsCaps().hasVertexHalfFloat = true;
     EXPECT_EQ(&kCompressedLevel2ChannelFormats, &mesh.GetChannelFormats());
     mesh.SetStreamCompression(1);
     EXPECT_EQ(&kCompressedLevel1ChannelFormats, &mesh.GetChannelFormats());
-    device.halfFloats = false;
+    GetGraphicsCaps().hasVertexHalfFloat = false;
     EXPECT_EQ(&kFullPrecisionChannelFormats, &mesh.GetChannelFormats());
 }
 
@@ -290,8 +291,7 @@ TEST_F(MeshTest, CopyTransformedMovesPositionsAndRenormalisesNormals)
 
 TEST_F(MeshTest, ChangesWaitForThePendingFenceOnce)
 {
-    FakeMeshDevice device;
-    SetMeshDeviceInterface(&device);
+    FenceRecordingDevice& device = InstallFenceRecordingDevice();
     Mesh& mesh = NewMesh();
     mesh.SetCurrentFence(17);
     mesh.ResizeVertices(3, kShaderChannelVertexMask);

@@ -8,7 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Meshes/Mesh.h"
-#include "Runtime/Meshes/MeshDeviceInterface.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Transfer/MemoryCacheReader.h"
@@ -47,12 +48,10 @@ void ReadValue(T& value, dynamic_array<uint8_t>& bytes)
     transfer.GetCachedReader().End();
 }
 
-/// A device that takes half floats and counts fence waits.
-class FakeMeshDevice : public MeshDeviceInterface {
+/// A device that records the fences it is asked to wait for.
+class FenceRecordingDevice : public RecordingGfxDevice {
 public:
-    bool SupportsHalfFloatVertices() const override { return halfFloats; }
     void WaitForFence(uint32_t fence) override { waitedFences.push_back(fence); }
-    bool halfFloats = true;
     std::vector<uint32_t> waitedFences;
 };
 
@@ -68,7 +67,17 @@ protected:
     {
         for (Mesh* mesh : m_Meshes)
             DestroySingleObject(mesh);
-        SetMeshDeviceInterface(nullptr);
+        if (m_DeviceSet)
+            SetGfxDevice(nullptr);
+    }
+
+    /// The current device until the test ends.
+    FenceRecordingDevice& InstallFenceRecordingDevice()
+    {
+        FenceRecordingDevice* device = new FenceRecordingDevice();
+        SetGfxDevice(device);
+        m_DeviceSet = true;
+        return *device;
     }
 
     Mesh& NewMesh()
@@ -146,4 +155,5 @@ protected:
 
 private:
     std::vector<Mesh*> m_Meshes;
+    bool m_DeviceSet = false;
 };

@@ -3,6 +3,8 @@
 // their CPU copies, mesh numbers, and the collision-data cache.
 #include "MeshBufferTestSupport.h"
 
+#include <functional>
+
 #include "Runtime/Meshes/MeshCollisionCache.h"
 #include "Runtime/Meshes/MeshIDAllocator.h"
 
@@ -178,6 +180,46 @@ TEST_F(MeshCollisionCacheTest, SharedMeshesAreCookedOnceAndGoStaleWhenTheMeshCha
     EXPECT_EQ(2, m_Cooker.cooks[MeshCollisionCooker::kConvexMesh]) << "a failed cook is tried again";
     mesh.GetCollisionCache().Release();
     EXPECT_EQ(1, m_Cooker.releases[MeshCollisionCooker::kTriangleMesh]);
+}
+
+// Only positions and indices outdate the physics meshes: a script that animates colours or uvs
+// keeps every later collider on the shared mesh.
+TEST_F(MeshCollisionCacheTest, OnlyAChangeOfShapeMakesTheSharedMeshesStale)
+{
+    const Vector3f normals[4] = {Vector3f(0, 0, 1), Vector3f(0, 0, 1), Vector3f(0, 0, 1), Vector3f(0, 0, 1)};
+    const Vector4f tangents[4] = {Vector4f(1, 0, 0, 1), Vector4f(1, 0, 0, 1), Vector4f(1, 0, 0, 1), Vector4f(1, 0, 0, 1)};
+    const Vector2f uvs[4] = {Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1), Vector2f(0, 1)};
+    const ColorRGBA colors[4] = {ColorRGBA(1, 0, 0, 1), ColorRGBA(0, 1, 0, 1), ColorRGBA(0, 0, 1, 1), ColorRGBA(1, 1, 1, 1)};
+    const ColorRGBA32 bytes[4] = {ColorRGBA32(9, 9, 9, 9), ColorRGBA32(9, 9, 9, 9), ColorRGBA32(9, 9, 9, 9),
+                                  ColorRGBA32(9, 9, 9, 9)};
+    const Vector3f moved[4] = {Vector3f(0, 0, 2), Vector3f(1, 0, 2), Vector3f(1, 1, 2), Vector3f(0, 1, 2)};
+    const uint32_t flipped[6] = {0, 2, 1, 0, 3, 2};
+    const uint16_t lines[4] = {0, 1, 2, 3};
+    struct Case {
+        const char* what;
+        std::function<void(Mesh&)> change;
+        bool stale;
+    };
+    const Case cases[] = {
+        {"colors", [&](Mesh& m) { m.SetColors(colors, 4); }, false},
+        {"colors32", [&](Mesh& m) { m.SetColors32(bytes, 4); }, false},
+        {"uv", [&](Mesh& m) { m.SetUV(0, uvs, 4); }, false},
+        {"uv2", [&](Mesh& m) { m.SetUV(1, uvs, 4); }, false},
+        {"normals", [&](Mesh& m) { m.SetNormals(normals, 4); }, false},
+        {"tangents", [&](Mesh& m) { m.SetTangents(tangents, 4); }, false},
+        {"RecalculateNormals", [&](Mesh& m) { m.RecalculateNormals(); }, false},
+        {"vertices", [&](Mesh& m) { m.SetVertices(moved, 4); }, true},
+        {"triangles", [&](Mesh& m) { m.SetTriangles(flipped, 6, 0); }, true},
+        {"indices", [&](Mesh& m) { m.SetIndices(lines, 4, 0, kPrimitiveLines, Mesh::kIndices16Bit); }, true},
+        {"Clear", [&](Mesh& m) { m.Clear(true); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mesh& mesh = NewQuad();
+        ASSERT_NE(nullptr, mesh.GetSharedTriangleMesh());
+        c.change(mesh);
+        EXPECT_EQ(c.stale, mesh.GetCollisionCache().IsStale());
+    }
 }
 
 TEST_F(MeshCollisionCacheTest, LoadedMeshesCookOnTheLoadingThreadAsTheirUsageFlagsAsk)

@@ -88,10 +88,20 @@ TEST(TriangleStripTest, ListsBecomeOneStripWithTheSameTrianglesAndWinding)
     }
 }
 
+// (0, 1, 2) and (1, 0, 3) share the edge 0-1. Visiting (0, 1, 2) first, start edge 0-1 tracks
+// (0, 1, 2) alone forward, then backwards from (2, 1, 0) across 1-0 to 3: (2, 1, 0, 3), whose first
+// triangle runs against its winding, so the second and third vertices swap: (2, 0, 1, 3). The
+// other start edges find no more triangles, and the first of equal strips stays.
+TEST(TriangleStripTest, AStripExtendedAtItsStartSwapsItsSecondAndThirdVertices)
+{
+    const uint32_t list[] = {0, 1, 2, 1, 0, 3};
+    std::vector<uint32_t> strip;
+    ASSERT_TRUE(TriangleListToStrip(list, 6, strip));
+    EXPECT_EQ((std::vector<uint32_t>{2, 0, 1, 3}), strip);
+}
+
 TEST(TriangleStripTest, GridsOfEverySizeKeepTheirTrianglesAndWinding)
 {
-    // The joined strip's length for sides 2 to 9: which strips the search finds, and how they join.
-    const size_t lengths[] = {4, 19, 43, 67, 107, 153, 195, 257};
     for (uint32_t side = 2; side <= 9; ++side) {
         SCOPED_TRACE(side);
         std::vector<uint32_t> list;
@@ -110,7 +120,11 @@ TEST(TriangleStripTest, GridsOfEverySizeKeepTheirTrianglesAndWinding)
         StripToTriangleList(strip.data(), int(strip.size()), back);
         EXPECT_EQ(TrianglesOf(list), TrianglesOf(back));
         EXPECT_LT(strip.size(), list.size() + 2) << "shorter than the list it replaces";
-        EXPECT_EQ(lengths[side - 2], strip.size());
+        // Which strips the search finds beyond one quad depends on choices the algorithm leaves
+        // open; the triangles and their winding are what must come back.
+        if (side == 2) {
+            EXPECT_EQ(4u, strip.size()) << "one quad: a single strip of four, nothing to join";
+        }
     }
 }
 

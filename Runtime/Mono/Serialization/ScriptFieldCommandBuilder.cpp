@@ -9,6 +9,7 @@
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/RuntimeAdditions.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
@@ -21,8 +22,6 @@ namespace {
 constexpr uint32_t kFieldStatic = 0x10;
 constexpr uint32_t kFieldInitOnly = 0x20;
 constexpr uint32_t kFieldNotSerialized = 0x80;
-constexpr uint32_t kTypeInterface = 0x20;
-constexpr uint32_t kTypeAbstract = 0x80;
 constexpr uint32_t kTypeSerializable = 0x2000;
 
 int ClassTypeCode(ScriptingClassPtr klass)
@@ -248,11 +247,8 @@ bool IsSerializableNestedClass(ScriptingClassPtr klass)
 {
     if (klass == nullptr)
         return false;
-    const uint32_t flags = mono_class_get_flags(klass);
-    if ((flags & kTypeSerializable) == 0 || (flags & kTypeAbstract) != 0 || (flags & kTypeInterface) != 0)
-        return false;
-    const int typeCode = ClassTypeCode(klass);
-    if (typeCode == kScriptingTypeVar || typeCode == kScriptingTypeMVar)
+    if ((mono_class_get_flags(klass) & kTypeSerializable) == 0 || ClassIsAbstract(klass) ||
+        ClassIsInterfaceOrGenericParameter(klass))
         return false;
     ScriptingImagePtr image = mono_class_get_image(klass);
     if (image == mono_get_corlib())

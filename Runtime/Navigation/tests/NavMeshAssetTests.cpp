@@ -6,6 +6,7 @@
 #include "Runtime/Navigation/Core/NavMeshQuery.h"
 #include "Runtime/Navigation/Core/tests/NavTileSetBuilder.h"
 #include "Runtime/Navigation/HeightMeshQuery.h"
+#include "Runtime/Objects/Object.h"
 #include "Runtime/Navigation/tests/NavigationTestSupport.h"
 
 namespace {
@@ -142,6 +143,9 @@ protected:
     static bool TerrainAt(int32_t, const Vector3f&, const Vector3f&, float& height)
     {
         height = TerrainHeight();
+        // The preload thread deletes unused assets under the object lock: the crowd's jobs read
+        // terrain data only while they hold it.
+        EXPECT_TRUE(IsObjectMapLockedHere());
         return true;
     }
     static float& TerrainHeight()

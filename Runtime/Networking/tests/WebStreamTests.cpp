@@ -366,3 +366,11 @@ TEST(WebStreamCRC, MatchesTheStandardCheckValue)
     uint32_t crc = CRC32Update(CRC32Begin(), "123456789", 9);
     EXPECT_EQ(0xCBF43926u, CRC32End(crc));
 }
+
+TEST(WebStreamSHA1, HexDigestsOfTheStandardTestVectors)
+{
+    EXPECT_EQ("da39a3ee5e6b4b0d3255bfef95601890afd80709", SHA1HexDigest("", 0));
+    EXPECT_EQ("a9993e364706816aba3e25717850c26c9cd0d89d", SHA1HexDigest("abc", 3));
+    const char* text = "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq";
+    EXPECT_EQ("84983e441c3bd26ebaae4aa1f95129e5e54670f1", SHA1HexDigest(text, std::strlen(text)));
+}

@@ -1,7 +1,9 @@
 // Component rules: the requirement and conflict tables, adding with requirements first and
 // all-or-nothing, every refusal text, removal checks and immediate destruction of components and
 // whole hierarchies.
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/tests/GameObjectTestSupport.h"
+#include "Runtime/TestSupport/ThreadObservation.h"
 
 namespace {
 // Extra classes named after rows of the tables that the program does not register.
@@ -331,16 +334,85 @@ TEST_F(ComponentRuleTest, DestroyingAGameObjectAgainFromItsPreparationIsRefused)
     RecordingComponentOf<kRecordingComponentA>* recording = AddRecording<kRecordingComponentA>(*gameObject);
     const int32_t id = gameObject->GetInstanceID();
     LogRecorder log;
-    recording->onDeactivate = [](RecordingComponent& component, int) {
+    recording->onWillBeDestroyed = [](RecordingComponent& component) {
         // The owner is already on its way: a second immediate destruction is refused.
-        GameObject* owner = component.GetGameObject();
-        owner->PrepareForDestruction();
-        DestroyObjectImmediateChecked(owner);
+        DestroyObjectImmediateChecked(component.GetGameObject());
     };
     DestroyObjectImmediateChecked(gameObject);
     EXPECT_EQ(InstanceIDMap::Lookup(id), nullptr);
     EXPECT_TRUE(log.HasReport("Destroying object multiple times. Don't use DestroyImmediate on the same object in "
                               "OnDisable or OnDestroy."));
+}
+
+// A persistent manager that notes, at each object it unties from its file, whether the object
+// lock was held and how many of the watched objects were still registered.
+class DestructionWatchingPersistentManager : public FakePersistentManager {
+public:
+    void MakeObjectUnpersistent(int32_t instanceID, int mode) override
+    {
+        int alive = 0;
+        for (int32_t watchedID : watched)
+            alive += InstanceIDMap::Lookup(watchedID) != nullptr ? 1 : 0;
+        aliveAtEach.push_back(alive);
+        lockedAtEach.push_back(IsObjectMapLockedHere());
+        FakePersistentManager::MakeObjectUnpersistent(instanceID, mode);
+    }
+    std::vector<int32_t> watched;
+    std::vector<int> aliveAtEach;
+    std::vector<bool> lockedAtEach;
+};
+
+// A destroyed hierarchy leaves in one step under the object lock: every persistent object is
+// untied from its file (the persistent manager's lock comes first) before anything is freed, and
+// a thread that resolves the game object while the step runs finds nothing of it.
+TEST_F(ComponentRuleTest, AHierarchyIsDestroyedInOneStepUnderTheObjectLock)
+{
+    DestructionWatchingPersistentManager manager;
+    SetPersistentManagerInterface(&manager);
+    GameObject* root = NewActiveGameObject("Root");
+    GameObject* child = NewActiveGameObject("Child");
+    for (GameObject* gameObject : {root, child})
+        ASSERT_NE(AddComponent(*gameObject, Transform::kClassID, nullptr, nullptr), nullptr);
+    child->QueryTransform()->SetParent(root->QueryTransform(), 0);
+    RecordingComponentOf<kRecordingComponentA>* first = AddRecording<kRecordingComponentA>(*child);
+    for (GameObject* gameObject : {root, child})
+        for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+            manager.watched.push_back(gameObject->GetComponentPtrAtIndex(i)->GetInstanceID());
+    manager.watched.push_back(child->GetInstanceID());
+    manager.watched.push_back(root->GetInstanceID());
+    for (int32_t id : manager.watched)
+        InstanceIDMap::Lookup(id)->SetIsPersistent(true);
+
+    // The first object freed starts a resolving thread and lets it wait on the lock.
+    struct Resolver {
+        int32_t rootID = 0;
+        std::thread thread;
+        std::atomic<pid_t> kernelID{0};
+        std::atomic<bool> resolvedRoot{true};
+    } resolver;
+    resolver.rootID = root->GetInstanceID();
+    auto startResolver = [](void* userData, Object*, int event) {
+        Resolver& r = *static_cast<Resolver*>(userData);
+        if (event != kObjectWillBeDeletedEvent || r.thread.joinable())
+            return;
+        r.thread = std::thread([&r]() {
+            r.kernelID = CurrentKernelThreadId();
+            r.resolvedRoot = FindOrLoadObjectThreadSafe(r.rootID) != nullptr;
+        });
+        ASSERT_TRUE(WaitUntil([&r]() { return r.kernelID != 0 && IsKernelThreadSleeping(r.kernelID); }));
+    };
+    first->AddEventCallback(startResolver, &resolver);
+
+    const size_t count = manager.watched.size();
+    DestroyObjectImmediateChecked(root);
+    ASSERT_TRUE(resolver.thread.joinable());
+    resolver.thread.join();
+    EXPECT_FALSE(resolver.resolvedRoot) << "the thread ran between two objects of the hierarchy";
+    EXPECT_EQ(manager.aliveAtEach, std::vector<int>(count, int(count)));
+    EXPECT_EQ(manager.lockedAtEach, std::vector<bool>(count, false));
+    for (int32_t id : manager.watched)
+        EXPECT_EQ(InstanceIDMap::Lookup(id), nullptr);
+    SetPersistentManagerInterface(nullptr);
 }
 
 TEST_F(ComponentRuleTest, DescriptionsOfObjects)

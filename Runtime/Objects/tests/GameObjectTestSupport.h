@@ -44,6 +44,12 @@ public:
         if (onDeactivate)
             onDeactivate(*this, mode);
     }
+    void WillBeDestroyed() override
+    {
+        Component::WillBeDestroyed();
+        if (onWillBeDestroyed)
+            onWillBeDestroyed(*this);
+    }
 
     /// Awake and deactivate calls of every recording component, in order: "awake <game object
     /// name> <mode>", "deactivate <name> <mode>".
@@ -55,6 +61,7 @@ public:
     std::vector<int> deactivateModes;
     std::function<void(RecordingComponent& component, int mode)> onAwake;
     std::function<void(RecordingComponent& component, int mode)> onDeactivate;
+    std::function<void(RecordingComponent& component)> onWillBeDestroyed;
     /// Called by the recording handler after the delivery is recorded.
     std::function<void(RecordingComponent& receiver, int messageID, MessageData& data)> onMessage;
 };

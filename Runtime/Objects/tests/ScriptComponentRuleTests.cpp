@@ -137,8 +137,10 @@ TEST_F(ScriptComponentRuleTest, UnusableScriptsAreRefusedWithTheirReason)
     const Case cases[] = {
         {-3, false, "Can't add script behaviour Broken.cs. The scripts file name does not match the name of the class "
                     "defined in the script!"},
-        {0, true, "Can't add script behaviour Broken.cs because it is an editor script. To attach a script it needs to be "
-                  "outside the 'Editor' folder."},
+        // The editor-script reason is given only to a script refused for its code, before the
+        // reasons of -5 and below.
+        {-5, true, "Can't add script behaviour Broken.cs because it is an editor script. To attach a script it needs to be "
+                   "outside the 'Editor' folder."},
         {-5, false, "Can't add script behaviour Broken.cs. The script can't be an interface!"},
         {-4, false, "Can't add script behaviour Broken.cs. The script class can't be abstract!"},
         {-1, false, "Script Broken.cs has not finished compilation yet. Please wait until compilation of the script has "
@@ -159,6 +161,15 @@ TEST_F(ScriptComponentRuleTest, UnusableScriptsAreRefusedWithTheirReason)
         EXPECT_EQ(std::string(error.c_str()), c.text);
         EXPECT_EQ(gameObject->GetComponentCount(), 0);
     }
+
+    // An editor script whose code says it is usable is added.
+    FakeClass editorOnly;
+    editorOnly.name = "EditorOnly";
+    editorOnly.base = &monoBehaviour;
+    editorOnly.isEditorScript = true;
+    EngineString error;
+    EXPECT_NE(AddComponent(*gameObject, kMonoBehaviourClassID, &editorOnly, &error), nullptr);
+    EXPECT_STREQ(error.c_str(), "");
 }
 
 TEST_F(ScriptComponentRuleTest, RequiredTypesAreAddedFirstAndGuardRemoval)

@@ -204,14 +204,18 @@ struct SheetCase {
     float blend;
 };
 
-TEST_F(ParticleDrawingTest, SheetFramesAndTheNextFrameStayInsideTheSheet)
+// The next frame is the frame number plus one without wrapping: after the sheet's last frame it
+// lies in the row below the sheet (v below 0), which a repeating texture shows as the top row.
+TEST_F(ParticleDrawingTest, SheetFramesBlendTowardsTheFollowingFrameNumber)
 {
     ParticleSystem& system = NewDrawnSystem(1, Vector3f(0, 0, 5), 1.0f, kParticleRenderBillboard);
     ParticleSystemRenderer& renderer = *system.GetRenderer();
     const SheetCase cases[] = {
         {4, 2, 0.5f, 0, 1, 1, 1, 0.0f},
-        // The last frame blends with itself, not with the row below the sheet.
-        {4, 2, 0.99f, 3, 1, 3, 1, 0.92f},
+        // Frame 7, the last: 92 % of the way to frame 8, column 0 of row 2.
+        {4, 2, 0.99f, 3, 1, 0, 2, 0.92f},
+        // The last frame of a row blends towards the first of the next row.
+        {4, 4, 0.24f, 3, 0, 0, 1, 0.84f},
         {4, 4, 0.5f, 0, 2, 1, 2, 0.0f},
         {4, 4, 0.53125f, 0, 2, 1, 2, 0.5f},
     };
@@ -242,7 +246,8 @@ TEST_F(ParticleDrawingTest, SheetFramesAndTheNextFrameStayInsideTheSheet)
         EXPECT_NEAR(float(c.nextColumn) * w, quad[0].tangent.x, 1e-5f) << c.sheetIndex;
         EXPECT_NEAR(1.0f - float(c.nextRow) * h, quad[0].tangent.y, 1e-5f) << c.sheetIndex;
         EXPECT_NEAR(c.blend, quad[0].tangent.z, 1e-4f) << c.sheetIndex;
-        EXPECT_GE(quad[2].tangent.y, 0.0f) << c.sheetIndex << ": the next frame lies inside the texture";
+        EXPECT_NEAR(1.0f - float(c.nextRow + 1) * h, quad[2].tangent.y, 1e-5f)
+            << c.sheetIndex << ": the next frame's bottom";
     }
 }
 

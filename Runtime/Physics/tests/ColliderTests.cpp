@@ -2,10 +2,12 @@
 // camera under a scaled root, layer masks, triggers, enabling and activation, pose upkeep in place,
 // bad input, and the raycast interface's single and batched casts.
 #include <string>
+#include <thread>
 
 #include "Platform/PhysX/NxShape.h"
 #include "Platform/PhysX/NxShapeTypes.h"
 #include "Runtime/Physics/PhysXRaycast.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/tests/ColliderTestSupport.h"
 #include "Runtime/Objects/TransferUtility.h"
 #include "Runtime/Transfer/TypeTree.h"
@@ -230,6 +232,37 @@ TEST_F(ColliderTest, TheRaycastInterfaceIsPublishedAndReportsInstanceIDs)
     EXPECT_FALSE(raycast.Raycast(AlongZ(), INFINITY, 0u, hit));
 }
 
+// A body built of child colliders is one body to the interface: both casts name the rigidbody
+// whose actor holds the hit shape, not the child's collider.
+TEST_F(ColliderTest, TheRaycastInterfaceNamesTheAttachedRigidbodyAsTheBody)
+{
+    GameObject* bodyObject = CreateGameObject("Body", "Transform", nullptr);
+    m_GameObjects.push_back(bodyObject);
+    bodyObject->QueryTransform()->SetPosition(Vector3f(0, 0, 0));
+    AddComponentsByName(*bodyObject, "Rigidbody", nullptr);
+    Rigidbody& body = *bodyObject->QueryComponent<Rigidbody>();
+    body.SetIsKinematic(true);
+    BoxCollider& left = MakeBox("Left", Vector3f(-1, 0, 0), bodyObject->QueryTransform());
+    BoxCollider& right = MakeBox("Right", Vector3f(1, 0, 0), bodyObject->QueryTransform());
+    ASSERT_EQ(&body, left.GetRigidbody());
+    ASSERT_EQ(&body, right.GetRigidbody());
+
+    PhysXRaycast raycast;
+    RaycastInterfaceHit hit;
+    ASSERT_TRUE(raycast.Raycast(AlongZ(1.0f), INFINITY, kEveryLayer, hit));
+    EXPECT_EQ(right.GetInstanceID(), hit.colliderInstanceID);
+    EXPECT_EQ(body.GetInstanceID(), hit.bodyInstanceID);
+
+    const std::vector<RaycastSegment> segments = {{0, Vector3f(-1, 0, -2), Vector3f(-1, 0, 2)},
+                                                  {0, Vector3f(1, 0, -2), Vector3f(1, 0, 2)}};
+    std::vector<RaycastSegmentHit> hits;
+    ASSERT_EQ(2, raycast.BatchIntersect(segments, hits, kEveryLayer, false));
+    EXPECT_EQ(left.GetInstanceID(), hits[0].hit.colliderInstanceID);
+    EXPECT_EQ(right.GetInstanceID(), hits[1].hit.colliderInstanceID);
+    for (const RaycastSegmentHit& entry : hits)
+        EXPECT_EQ(body.GetInstanceID(), entry.hit.bodyInstanceID);
+}
+
 TEST_F(ColliderTest, BatchedCastsTestEveryCandidateBeyondTheInitialBufferAndSkipTriggers)
 {
     // More boxes than the initial candidate buffer, one segment through each along z.
@@ -262,6 +295,46 @@ TEST_F(ColliderTest, BatchedCastsTestEveryCandidateBeyondTheInitialBufferAndSkip
     }
     hits.clear();
     EXPECT_EQ(0, raycast.BatchIntersect(segments, hits, 0u, false));
+}
+
+// Particle systems cast their batches from worker threads: four threads casting the same batch at
+// once, the first of them over colliders just made (whose bounds the scene has yet to gather), all
+// get the hits one thread gets alone.
+TEST_F(ColliderTest, BatchedCastsFromSeveralThreadsAtOnceAgreeWithOneAlone)
+{
+    std::vector<RaycastSegment> segments;
+    for (int i = 0; i < 12; ++i)
+    {
+        MakeBox("Box", Vector3f(2.0f * float(i), 0, 0));
+        for (int k = 0; k < 5; ++k)
+            segments.push_back({i, Vector3f(2.0f * float(i) + 0.1f * float(k), 0, -1),
+                                Vector3f(2.0f * float(i) + 0.1f * float(k), 0, 1)});
+    }
+    PhysXRaycast raycast;
+    std::vector<std::vector<RaycastSegmentHit>> results(4);
+    std::vector<std::thread> threads;
+    for (std::vector<RaycastSegmentHit>& hits : results)
+        threads.emplace_back([&raycast, &segments, &hits] {
+            for (int round = 0; round < 20; ++round)
+            {
+                hits.clear();
+                raycast.BatchIntersect(segments, hits, kEveryLayer, false);
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    std::vector<RaycastSegmentHit> alone;
+    ASSERT_EQ(int(segments.size()), raycast.BatchIntersect(segments, alone, kEveryLayer, false));
+    for (const std::vector<RaycastSegmentHit>& hits : results)
+    {
+        ASSERT_EQ(alone.size(), hits.size());
+        for (size_t i = 0; i < hits.size(); ++i)
+        {
+            EXPECT_EQ(alone[i].segmentIndex, hits[i].segmentIndex);
+            EXPECT_EQ(alone[i].hit.colliderInstanceID, hits[i].hit.colliderInstanceID);
+            EXPECT_EQ(alone[i].hit.point, hits[i].hit.point);
+        }
+    }
 }
 
 TEST_F(ColliderTest, TheColliderIsAnAbstractBaseOfTheBox)

@@ -203,6 +203,67 @@ TEST_F(JointTest, ABodyOnAHingeToTheWorldSwingsAboutTheAxisOnly)
     EXPECT_GT(widest, 0.3f) << "it swung";
 }
 
+// A fixed joint holds the pose the bodies had when its frames were set up: a body welded to the
+// world stays where it was under gravity, and a body welded to a falling, spinning one keeps its
+// place and turn relative to it.
+TEST_F(JointTest, AFixedJointHoldsThePoseTheBodiesHadWhenItWasSetUp)
+{
+    Rigidbody& hanging = Body("Hanging", Vector3f(-5, 2, 0));
+    AddJoint<FixedJoint>(hanging);
+    Transform& hangingTransform = *hanging.GetGameObject()->QueryTransform();
+
+    Rigidbody& carrier = Body("Carrier", Vector3f(5, 2, 0));
+    Rigidbody& rider = Body("Rider", Vector3f(6.5f, 2.5f, 0));
+    Transform& carrierTransform = *carrier.GetGameObject()->QueryTransform();
+    Transform& riderTransform = *rider.GetGameObject()->QueryTransform();
+    riderTransform.SetRotation(Quaternionf(0.0f, 0.0f, std::sin(0.25f), std::cos(0.25f)));
+    FixedJoint& weld = AddJoint<FixedJoint>(rider);
+    weld.SetConnectedBody(&carrier);
+    weld.Create();
+    const Vector3f offset = carrierTransform.InverseTransformPoint(riderTransform.GetPosition());
+    const Quaternionf turn = Conjugate(carrierTransform.GetRotation()) * riderTransform.GetRotation();
+    carrier.SetAngularVelocity(Vector3f(0, 0, 2));
+
+    float hangingDrift = 0.0f, offsetDrift = 0.0f, turnDrift = 0.0f;
+    for (int step = 0; step < 100; ++step)
+    {
+        Steps(1);
+        hangingDrift = std::max(hangingDrift, Magnitude(hangingTransform.GetPosition() - Vector3f(-5, 2, 0)));
+        hangingDrift = std::max(hangingDrift, Magnitude(hangingTransform.TransformDirection(Vector3f(1, 0, 0)) -
+                                                        Vector3f(1, 0, 0)));
+        offsetDrift = std::max(offsetDrift, Magnitude(carrierTransform.InverseTransformPoint(
+                                                          riderTransform.GetPosition()) - offset));
+        const Quaternionf now = Conjugate(carrierTransform.GetRotation()) * riderTransform.GetRotation();
+        turnDrift = std::max(turnDrift, 1.0f - std::fabs(Dot(now, turn)));
+    }
+    EXPECT_LT(hangingDrift, 2e-3f);
+    EXPECT_LT(offsetDrift, 2e-3f);
+    EXPECT_LT(turnDrift, 1e-5f);
+    EXPECT_LT(carrierTransform.GetPosition().y, 0.0f) << "the pair fell";
+}
+
+// A wheel body on a hinge motor of 90 degrees a second, spun at twice that: a braking motor slows
+// it to the target, a free-spinning one lets it run on (without drag and gravity).
+TEST_F(JointTest, AFreeSpinningHingeMotorLetsAFasterWheelRunOn)
+{
+    const float target = 0.5f * kPi;
+    for (int freeSpin : {0, 1})
+    {
+        SCOPED_TRACE(freeSpin);
+        Rigidbody& wheel = Body("Wheel", Vector3f(10.0f * float(freeSpin), 0, 0));
+        wheel.SetUseGravity(false);
+        wheel.SetAngularDrag(0.0f);
+        HingeJoint& hinge = AddJoint<HingeJoint>(wheel);
+        hinge.SetAxis(Vector3f(0, 0, 1));
+        hinge.SetMotor(JointMotor{90, 100, freeSpin});
+        hinge.SetUseMotor(true);
+        hinge.Create();
+        wheel.SetAngularVelocity(Vector3f(0, 0, 2.0f * target));
+        Steps(25);
+        EXPECT_NEAR(freeSpin != 0 ? 2.0f * target : target, wheel.GetAngularVelocity().z, 0.05f);
+    }
+}
+
 TEST_F(JointTest, HingeLimitsMotorAndSpringReachTheKitInRadiansWithTheirFlags)
 {
     Rigidbody& body = Body("Body", Vector3f());

@@ -29,6 +29,12 @@ TEST_F(PhysicsTest, StartUpCreatesTheSdkScenesMaterialsAndPublishesModuleAndHook
     ASSERT_NE(nullptr, GetInactiveScene());
     EXPECT_NE(main, GetInactiveScene());
     EXPECT_EQ(0.0f, GetPhysicsSDK()->getParameter(NX_ADAPTIVE_FORCE));
+    const NxPhysicsSDKDesc& sdkDesc = GetPhysicsSDK()->getDesc();
+    const int64_t sdkFields[] = {sdkDesc.hwPageSize,  sdkDesc.hwPageMax, sdkDesc.hwConvexMax,  sdkDesc.cookerThreadMask,
+                                 sdkDesc.flags,       sdkDesc.gpuHeapSize, sdkDesc.meshCacheSize};
+    const int64_t expectedSdkFields[] = {65536, 256, 2048, 0, 0x80000000LL, 128, -1};
+    for (size_t i = 0; i < 7; ++i)
+        EXPECT_EQ(expectedSdkFields[i], sdkFields[i]) << "descriptor field " << i;
     EXPECT_EQ(Vector3f(0.0f, -9.81f, 0.0f), main->getGravity());
     float maxStep;
     uint32_t iterations;

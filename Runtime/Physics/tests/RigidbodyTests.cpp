@@ -214,6 +214,20 @@ TEST_F(RigidbodyTest, ConstraintsMassAndTriggerOnlyBodies)
     EXPECT_EQ(3.0f, triggerBody.GetActor()->getMass());
     EXPECT_EQ(Vector3f(1, 1, 1), triggerBody.GetActor()->getMassSpaceInertiaTensor());
     EXPECT_EQ(Vector3f(0, 0, 0), triggerBody.GetActor()->getCMassLocalPosition());
+
+    // A child box 2 m along x carries the body's mass there; made a trigger (as a script sets
+    // isTrigger) it no longer counts, and the body falls back to unit inertia at its origin.
+    BoxCollider& hull = MakeBox("Hull", Vector3f(20, 0, 0));
+    Rigidbody& hullBody = AddBody(hull);
+    hull.SetEnabled(false);
+    BoxCollider& keel = MakeBox("Keel", Vector3f(22, 0, 0), &TransformOf(hull));
+    ASSERT_EQ(&hullBody, keel.GetRigidbody());
+    EXPECT_NEAR(2.0f, hullBody.GetActor()->getCMassLocalPosition().x, kTolerance);
+    keel.SetIsTrigger(true);
+    EXPECT_EQ(Vector3f(0, 0, 0), hullBody.GetActor()->getCMassLocalPosition());
+    EXPECT_EQ(Vector3f(1, 1, 1), hullBody.GetActor()->getMassSpaceInertiaTensor());
+    keel.SetIsTrigger(false);
+    EXPECT_NEAR(2.0f, hullBody.GetActor()->getCMassLocalPosition().x, kTolerance);
 }
 
 TEST_F(RigidbodyTest, ContinuousDetectionGivesHalfSizeSkeletonsAndMeshCollidersMoveWithoutCooking)
@@ -252,6 +266,49 @@ TEST_F(RigidbodyTest, ContinuousDetectionGivesHalfSizeSkeletonsAndMeshCollidersM
     EXPECT_EQ(&holderBody, collider.GetRigidbody());
     EXPECT_EQ(nullptr, collider.GetShape()->getCCDSkeleton()) << "mesh colliders sweep no skeleton";
     EXPECT_EQ(cooks, NxGetCookedMeshCount()) << "moved to the body without cooking";
+}
+
+// A box of size 0.5 thrown at 100 m/s (2 m a fixed step) at a wall 0.04 thick: the discrete mode
+// lets it through; the continuous modes stop it at the wall. A moving wall stops it only in the
+// dynamic-dynamic mode (2).
+TEST_F(RigidbodyTest, ContinuousDetectionStopsAFastBodyAtAThinWall)
+{
+    struct Case {
+        int mode;
+        bool movingWall;
+        bool stopped;
+    };
+    const Case cases[] = {{0, false, false}, {1, false, true}, {2, false, true}, {1, true, false}, {2, true, true}};
+    float z = 0.0f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.movingWall ? ", moving wall" : ""));
+        BoxCollider& wall = MakeBox("Wall", Vector3f(5, 0, z));
+        wall.SetSize(Vector3f(0.04f, 4, 4));
+        if (c.movingWall)
+        {
+            Rigidbody& wallBody = AddBody(wall);
+            wallBody.SetUseGravity(false);
+            wallBody.SetMass(1000.0f);
+        }
+        BoxCollider& box = MakeBox("Box", Vector3f(0, 0, z));
+        box.SetSize(Vector3f(0.5f, 0.5f, 0.5f));
+        Rigidbody& body = AddBody(box);
+        body.SetUseGravity(false);
+        body.SetCollisionDetectionMode(c.mode);
+        body.SetVelocity(Vector3f(100, 0, 0));
+        Steps(10);
+        const float wallX = TransformOf(wall).GetPosition().x;
+        const float x = TransformOf(box).GetPosition().x;
+        if (c.stopped)
+        {
+            EXPECT_LT(x, wallX);
+            EXPECT_GT(x, wallX - 1.0f) << "held at the wall";
+        }
+        else
+            EXPECT_GT(x, wallX + 5.0f);
+        z += 10.0f;
+    }
 }
 
 TEST_F(RigidbodyTest, InterpolationBlendsAndExtrapolationRunsAhead)

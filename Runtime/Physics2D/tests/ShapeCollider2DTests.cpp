@@ -3,6 +3,9 @@
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_edge_shape.h>
 
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Memory/StackAllocator.h"
+#include "Runtime/Core/Memory/TLSAllocator.h"
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Objects/TransferUtility.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
@@ -84,6 +87,50 @@ TEST_F(Physics2DTest, EdgePointsAreWeldedInBodySpace)
         zigzag.push_back(Vector2f(float(i) * 0.1f, float(i % 2)));
     EXPECT_TRUE(edge.SetPoints(zigzag.data(), int(zigzag.size())));
     EXPECT_EQ(399u, edge.GetFixtures().size());
+}
+
+// The body's mass rule runs as each fixture is made, while the edge's points are still in their
+// buffer: what the temporary allocator holds then shows where the buffer is. Points past 124
+// blocks of 16 bytes (248 with the one of room) take a temporary buffer; fewer stay on the stack.
+namespace {
+StackAllocator* s_ProbedTemporary = nullptr;
+size_t s_TemporaryDuringBuild = 0;
+b2MassDataRule s_BodyMassRule = nullptr;
+
+void ProbeTemporaryDuringBuild(const b2Body* body, b2MassData* massData)
+{
+    s_TemporaryDuringBuild = std::max(s_TemporaryDuringBuild, s_ProbedTemporary->GetUsedBytes());
+    s_BodyMassRule(body, massData);
+}
+}  // namespace
+
+TEST_F(Physics2DTest, AnEdgeOfManyPointsIsBuiltInATemporaryBuffer)
+{
+    s_ProbedTemporary = GetMemoryManager().GetTemporaryAllocator()->GetThreadAllocator();
+    ASSERT_NE(nullptr, s_ProbedTemporary);
+    Rigidbody2D& cart = MakeBody("cart", Vector3f(0, 0, 0));
+    EdgeCollider2D& edge = AddCollider<EdgeCollider2D>(*cart.GetGameObject());
+    s_BodyMassRule = b2_massDataRule;
+    b2_massDataRule = ProbeTemporaryDuringBuild;
+    for (const int count : {100, 247, 248, 400})
+    {
+        SCOPED_TRACE(count);
+        std::vector<Vector2f> zigzag;
+        for (int i = 0; i < count; ++i)
+            zigzag.push_back(Vector2f(float(i) * 0.1f, float(i % 2)));
+        const size_t before = s_ProbedTemporary->GetUsedBytes();
+        s_TemporaryDuringBuild = before;
+        EXPECT_TRUE(edge.SetPoints(zigzag.data(), int(zigzag.size())));
+        EXPECT_EQ(size_t(count - 1), edge.GetFixtures().size());
+        const size_t buffer = size_t(count + 1) * sizeof(Vector2f);
+        if (count + 1 > 248)
+            EXPECT_GE(s_TemporaryDuringBuild - before, buffer) << "a temporary buffer";
+        else
+            EXPECT_EQ(before, s_TemporaryDuringBuild) << "on the stack";
+        EXPECT_EQ(before, s_ProbedTemporary->GetUsedBytes()) << "the buffer goes back after the build";
+    }
+    b2_massDataRule = s_BodyMassRule;
+    EXPECT_EQ(1.0f, cart.GetBody()->GetMass()) << "the body's own rule ran through the probe";
 }
 
 TEST_F(Physics2DTest, ABallLandsOnAnEdgeFromAboveAndFromBelow)

@@ -7,6 +7,8 @@
 //   but no bone transforms, takes its bones from that skeleton. Pictures of a frame before the
 //   turn, one half-way through it and one after it show the strip straight, bent an eighth and
 //   bent a quarter at probed pixels.
+// - an animator swaps the still cube's material by an object-reference curve: each material of
+//   the clip's table shows until the curve reaches the next entry.
 #include "Runtime/AnimatorCore/NameId.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Player/tests/LitSceneDescription.h"
@@ -123,12 +125,18 @@ std::string CameraAndSun(const std::string& cameraFields)
            "    m_Color = {r: 1, g: 1, b: 1, a: 1}\n    m_Intensity = 0.7\n";
 }
 
-/// The red material of the shared assets (object 1000), of the built-in "Diffuse" shader.
+/// A material of the shared assets of the built-in "Diffuse" shader in one colour.
+std::string ColouredMaterial(int object, const std::string& name, const std::string& colour)
+{
+    return "  object " + std::to_string(object) + " Material\n    m_Name = \"" + name + "\"\n"
+           "    m_Shader = ref(\"Resources/orvel_builtin_extra\", 7)\n"
+           "    m_SavedProperties.m_Colors = [{first: {name: \"_Color\"}, second: " + colour + "}]\n";
+}
+
+/// The red material of the shared assets (object 1000).
 std::string RedMaterial()
 {
-    return "  object 1000 Material\n    m_Name = \"Red\"\n"
-           "    m_Shader = ref(\"Resources/orvel_builtin_extra\", 7)\n"
-           "    m_SavedProperties.m_Colors = [{first: {name: \"_Color\"}, second: {r: 1, g: 0.1, b: 0.1, a: 1}}]\n";
+    return ColouredMaterial(1000, "Red", "{r: 1, g: 0.1, b: 0.1, a: 1}");
 }
 
 std::string AnimatedLevel()
@@ -152,6 +160,30 @@ std::string AnimatedLevel()
                                DescribeMesh(MakeCubeGeometry(kCubeHalf), "Cube") + RedMaterial() +
                                SlideClipDescription() + ControllerDescription();
     return managers + level + assets;
+}
+
+/// The still cube under an animator whose clip takes the cube renderer's first material from its
+/// table of red (1000), green (1001) and blue (1002) by an object-reference curve rising from 0
+/// to 2 in two seconds, one sample a second.
+std::string MaterialSwapLevel()
+{
+    const std::string clip =
+        "  object 1100 AnimationClip\n"
+        "    m_Name = \"Swap\"\n"
+        "    m_AnimationType = 2\n"
+        "    m_MuscleClipSize = 4096\n"
+        "    m_MuscleClip.m_StopTime = 2\n"
+        "    m_MuscleClip.m_Clip = {data: {m_DenseClip: {m_FrameCount: 3, m_CurveCount: 1, m_SampleRate: 1, "
+        "m_BeginTime: 0, m_SampleArray: [0, 1, 2]}}}\n"
+        "    m_ClipBindingConstant.genericBindings = [{path: " + std::to_string(ComputeNameId("Cube")) +
+        ", attribute: 0, classID: 23, customType: 21, isPPtrCurve: 1}]\n"
+        "    m_ClipBindingConstant.pptrCurveMapping = [ref(1000), ref(1001), ref(1002)]\n";
+    std::string level = AnimatedLevel();
+    const size_t assets = level.find("file \"sharedassets0.assets\"");
+    level = level.substr(0, assets);
+    return level + "file \"sharedassets0.assets\"\n  object 1 Mesh\n" + DescribeMesh(MakeCubeGeometry(kCubeHalf), "Cube") +
+           RedMaterial() + ColouredMaterial(1001, "Green", "{r: 0.1, g: 1, b: 0.1, a: 1}") +
+           ColouredMaterial(1002, "Blue", "{r: 0.1, g: 0.1, b: 1, a: 1}") + clip + ControllerDescription();
 }
 
 /// The strip: two quads along x, 0.5 tall, in the plane z = 0 facing the camera; x 0..1 follows
@@ -410,6 +442,34 @@ TEST_F(AnimatorPlayerTest, ASkinnedStripUnderAnOptimisedAnimatorBendsAsItsClipTu
         EXPECT_EQ(shown == 2, red(1.0f, 0.8f)) << "the far end turned a quarter";
         // Below the strip there is nothing at any frame.
         EXPECT_FALSE(red(1.0f, -0.8f));
+    }
+}
+
+// The curve's sample at the frame's clip time names the material by its whole part: red up to
+// the first second, green up to the second, blue after (the clip holds its end).
+TEST_F(AnimatorPlayerTest, AnObjectReferenceCurveShowsEachMaterialOfItsTableUntilItReachesTheNext)
+{
+    const std::string bundle = MakeAnimatedBundle(MaterialSwapLevel());
+    // Clip times 0.29, 0.59, 1.56, 1.92 and 2.29.
+    const std::vector<int> frames = {10, 19, 48, 59, 70};
+    const int expected[] = {0, 0, 1, 1, 2};
+    RunForPictures(bundle, 0, frames);
+    for (size_t p = 0; p < frames.size(); ++p)
+    {
+        const int frame = frames[p];
+        const float t = ClipTimeAt(frame);
+        SCOPED_TRACE("frame " + std::to_string(frame) + ", clip time " + std::to_string(t));
+        ASSERT_EQ(expected[p], std::min(int(t), 2)) << "a frame whose time the table does not expect";
+        const std::string path = m_Folder + "/animated-0-" + std::to_string(frame) + ".png";
+        const DecodedImage picture = DecodePNG(path);
+        ASSERT_TRUE(picture.ok) << path;
+        // The cube stands at the origin, in the middle of the picture.
+        const unsigned char* pixel =
+            &picture.rgba[(size_t(picture.height / 2) * size_t(picture.width) + size_t(picture.width / 2)) * 4];
+        const int channel = expected[p];
+        const int others = std::max(pixel[(channel + 1) % 3], pixel[(channel + 2) % 3]);
+        EXPECT_GT(int(pixel[channel]), 2 * others)
+            << "rgb " << int(pixel[0]) << " " << int(pixel[1]) << " " << int(pixel[2]);
     }
 }
 

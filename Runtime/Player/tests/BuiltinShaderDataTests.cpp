@@ -44,6 +44,7 @@ void DrawWithTheBakedShaders()
 
     StartEngineGraphics();
     int failures = 0;
+    failures += Check(Shader::GetErrorRuntimeShader() != nullptr, "the start-up loads the error shader");
     Shader* error = Shader::GetErrorShader();
     failures += Check(error != nullptr, "the error shader is a built-in resource");
     failures += Check(error != nullptr && error->GetShaderName() == "Hidden/InternalErrorShader", "the error shader's name");

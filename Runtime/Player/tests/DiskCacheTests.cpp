@@ -7,6 +7,7 @@
 #include "Runtime/Core/Strings/FormatString.h"
 #include "Runtime/Player/DiskCache.h"
 #include "Runtime/TestSupport/LogCapture.h"
+#include "Runtime/TestSupport/NoFreeDescriptors.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,40 @@ TEST_F(DiskCacheTest, FreeSpaceEvictsOldestFirstAndSkipsFoldersInUse)
     EXPECT_FALSE(IsDirectoryCreated(c));
     ASSERT_EQ(1u, cache.GetEntries().size());
     EXPECT_EQ(a, cache.GetEntries()[0].folder);
+}
+
+// An entry whose files cannot be opened may be in use: eviction and the clean-up of Temp keep it
+// rather than delete on a guess. Here nothing can be opened because no descriptor is left.
+TEST_F(DiskCacheTest, EntriesThatCannotBeOpenedAreKeptByEvictionAndTheTempCleanUp)
+{
+    std::string a = MakeEntry("a", 1000, StoredAt(kNow - 30 * kDay));
+    std::string b = MakeEntry("b", 1000, StoredAt(kNow - 20 * kDay));
+    std::string abandoned = JoinPath(JoinPath(m_Root, "Temp"), "abandoned");
+    ASSERT_TRUE(CreateDirectoryRecursive(abandoned));
+    ASSERT_TRUE(WriteBytesToFile("", 0, JoinPath(abandoned, "__lock")));
+    DiskCache& cache = StartCache();
+    ASSERT_FALSE(IsDirectoryCreated(abandoned)) << "an unlocked download goes when it can be opened";
+    ASSERT_TRUE(CreateDirectoryRecursive(abandoned));
+    ASSERT_TRUE(WriteBytesToFile("", 0, JoinPath(abandoned, "__lock")));
+    const uint64_t used = cache.GetBytesUsed();
+    cache.SetMaximumBytes(used);
+    bool freed = true;
+    {
+        NoFreeDescriptors exhausted;
+        ASSERT_TRUE(exhausted.Holds());
+        freed = cache.FreeSpace(1500);
+        CleanTempFolder();
+    }
+    EXPECT_FALSE(freed);
+    EXPECT_TRUE(IsDirectoryCreated(a));
+    EXPECT_TRUE(IsDirectoryCreated(b));
+    EXPECT_EQ(used, cache.GetBytesUsed());
+    EXPECT_EQ(2u, cache.GetEntries().size());
+    EXPECT_TRUE(IsDirectoryCreated(abandoned));
+    // Once the files open again, the oldest entries go.
+    EXPECT_TRUE(cache.FreeSpace(1500));
+    EXPECT_FALSE(IsDirectoryCreated(a));
+    EXPECT_FALSE(IsDirectoryCreated(b));
 }
 
 TEST_F(DiskCacheTest, CleaningTempKeepsOnlyLockedDownloadsWithALockFile)

@@ -3,9 +3,8 @@
 // combines a constant colour shows that colour, and a cube behind a grab pass whose stage shows
 // the grabbed picture through a yellow filter shows what lies behind it without its blue, where
 // both drew plain white.
-#include "Runtime/Core/Math/Matrix4x4f.h"
-#include "Runtime/Core/Math/MatrixKernels.h"
 #include "Runtime/Player/tests/LitSceneDescription.h"
+#include "Runtime/Player/tests/PerspectivePicture.h"
 #include "Runtime/Player/tests/PlayerRunTestSupport.h"
 #include "Runtime/Player/tests/PngTestSupport.h"
 
@@ -18,18 +17,6 @@ const Vector3f kCameraPosition(0.0f, 0.0f, -6.0f);
 const Vector3f kConstantCube(-1.2f, 0.0f, 0.0f);
 const Vector3f kGrabCube(1.2f, 0.0f, 0.0f);
 const float kHalfSize = 0.8f;
-
-/// The shader text as a string of the level description.
-std::string Quoted(const std::string& text)
-{
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\')
-            quoted += '\\';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
 
 const char* const kConstantShader =
     "Shader \"Tests/Constant Stage\" { SubShader { Pass { Cull Off "
@@ -60,18 +47,8 @@ std::string DescribeLevel()
     int id = 130;
     int materialID = 1000;
     for (const auto& cube : cubes) {
-        const std::string go = std::to_string(id), transform = std::to_string(id + 1),
-                          filter = std::to_string(id + 2), renderer = std::to_string(id + 3);
-        level += "  object " + go + " GameObject\n    m_Name = \"" + cube.name + "\"\n    m_IsActive = true\n"
-                 "    m_Component = [{first: 4, second: ref(" + transform + ")}, {first: 33, second: ref(" + filter +
-                 ")}, {first: 23, second: ref(" + renderer + ")}]\n"
-                 "  object " + transform + " Transform\n    m_GameObject = ref(" + go + ")\n"
-                 "    m_LocalPosition = " + DescribeVector3(cube.position) + "\n"
-                 "  object " + filter + " MeshFilter\n    m_GameObject = ref(" + go + ")\n"
-                 "    m_Mesh = ref(\"sharedassets0.assets\", 1)\n"
-                 "  object " + renderer + " MeshRenderer\n    m_GameObject = ref(" + go + ")\n    m_Enabled = 1\n"
-                 "    m_Materials = [ref(\"sharedassets0.assets\", " + std::to_string(materialID) + ")]\n";
-        assets += "  object " + std::to_string(materialID + 100) + " Shader\n    m_Script = " + Quoted(cube.shader) +
+        level += DescribeMeshObject(id, cube.name, cube.position, materialID);
+        assets += "  object " + std::to_string(materialID + 100) + " Shader\n    m_Script = " + QuotedDescriptionText(cube.shader) +
                   "\n  object " + std::to_string(materialID) + " Material\n    m_Name = \"" + cube.name + "\"\n"
                   "    m_Shader = ref(" + std::to_string(materialID + 100) + ")\n";
         id += 10;
@@ -84,15 +61,7 @@ class FixedFunctionShaderPlayerTest : public BuiltBundleTest {
 protected:
     std::string MakeLevelBundle()
     {
-        const std::string managers =
-            "  object 1 PlayerSettings\n    targetGlesGraphics = -1\n"
-            "  object 2 InputManager\n  object 3 BuildSettings\n    levels = [\"Scenes/Stages\"]\n"
-            "  object 4 QualitySettings\n  object 5 TimeManager\n  object 6 GraphicsSettings\n"
-            "  object 7 ResourceManager\n  object 8 TagManager\n  object 9 MonoManager\n"
-            "    m_AssemblyNames = [\"OrvelEngine.dll\"]\n  object 12 DelayedCallManager\n"
-            "  object 13 AudioManager\n  object 14 PhysicsManager\n"
-            "  object 15 Physics2DSettings\n  object 16 ScriptMapper\n  object 18 NavMeshLayers\n"
-            "  object 19 MasterServerInterface\n";
+        const std::string managers = DescribeGlobalManagers("Scenes/Stages");
         const std::string bundle = MakeBundle(managers + DescribeLevel());
         LinkBuiltinResources();
         return bundle;
@@ -101,23 +70,10 @@ protected:
     /// The picture's colour where the world point lands.
     static std::array<int, 3> ColourAt(const DecodedImage& image, const Vector3f& world)
     {
-        Matrix4x4f view, flip, projection, worldToCamera, worldToClip;
-        view.SetTRInverse(kCameraPosition, Quaternionf(0.0f, 0.0f, 0.0f, 1.0f));
-        flip.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
-        projection.SetPerspective(60.0f, float(image.width) / float(image.height), 0.3f, 1000.0f);
-        MultiplyMatrices4x4(&flip, &view, &worldToCamera);
-        MultiplyMatrices4x4(&projection, &worldToCamera, &worldToClip);
-        const float* m = worldToClip.GetPtr();
-        float clip[4];
-        for (int row = 0; row < 4; ++row)
-            clip[row] = m[row] * world.x + m[4 + row] * world.y + m[8 + row] * world.z + m[12 + row];
-        const int x = int((clip[0] / clip[3] + 1.0f) * 0.5f * float(image.width));
-        const int row = int(image.height) - 1 - int((clip[1] / clip[3] + 1.0f) * 0.5f * float(image.height));
-        EXPECT_TRUE(x >= 0 && x < int(image.width) && row >= 0 && row < int(image.height)) << x << "," << row;
-        if (!(x >= 0 && x < int(image.width) && row >= 0 && row < int(image.height)))
-            return {-1, -1, -1};
-        const unsigned char* p = &image.rgba[(size_t(row) * image.width + size_t(x)) * 4];
-        return {p[0], p[1], p[2]};
+        const PicturePoint point =
+            ProjectOntoPicture(image, kCameraPosition, Quaternionf(0.0f, 0.0f, 0.0f, 1.0f), world);
+        EXPECT_TRUE(point.inside) << point.x << "," << point.row;
+        return point.rgb;
     }
 };
 

@@ -28,6 +28,7 @@
 #include "Runtime/ProceduralMaterials/ProceduralMaterial.h"
 #include "Runtime/ProceduralMaterials/ThreadedProceduralQueue.h"
 #include "Runtime/TestSupport/LogCapture.h"
+#include "Runtime/Textures/RenderTexturePool.h"
 
 #include <algorithm>
 #include <set>
@@ -286,6 +287,37 @@ file "level0"
     EXPECT_EQ(2, Find("Annex Wall")->QueryComponent<MeshRenderer>()->GetLightmapIndex());
     EXPECT_EQ(-1, Find("Annex Lamp")->QueryComponent<MeshRenderer>()->GetLightmapIndex());
     EXPECT_EQ(1, int(SceneNames(LightmapSettings::kClassID).size()));
+}
+
+// A level switch destroys the temporary render textures, handed out or free; an additive load
+// keeps them.
+TEST_F(LevelLoadingTest, ALevelSwitchDestroysTheTemporaryRenderTextures)
+{
+    ASSERT_EQ("", BuildAndLoad(kBundle));
+    ConsoleCapture console;
+    PlayerLoadFirstLevel();
+    RenderTexturePool* pool = GetRenderTexturePoolPtr();
+    ASSERT_NE(nullptr, pool);
+    RenderTexture* held = pool->GetTemporary(16, 16, 0, kRTFormatARGB32, 0, 0, 1);
+    RenderTexture* freed = pool->GetTemporary(32, 32, 0, kRTFormatARGB32, 0, 0, 1);
+    ASSERT_NE(nullptr, held);
+    ASSERT_NE(nullptr, freed);
+    pool->ReleaseTemporary(freed);
+    const PPtr<RenderTexture> heldRef(held->GetInstanceID()), freedRef(freed->GetInstanceID());
+
+    PreloadLevelOperation* operation = LoadLevelAsync("Quiz", -1, true, false);
+    ASSERT_NE(nullptr, operation);
+    while (!operation->IsDone())
+        GetPreloadManager().UpdatePreloading();
+    operation->Release();
+    EXPECT_NE(nullptr, static_cast<RenderTexture*>(heldRef)) << "an additive load keeps them";
+
+    ASSERT_TRUE(LoadLevel("", 1, false));
+    GetPreloadManager().UpdatePreloading();
+    EXPECT_EQ(1, GetLoadedLevelIndex());
+    EXPECT_EQ(nullptr, static_cast<RenderTexture*>(heldRef));
+    EXPECT_EQ(nullptr, static_cast<RenderTexture*>(freedRef));
+    EXPECT_EQ(0, pool->GetFreeCount());
 }
 
 // The main and the loading thread wait on each other's events: loads, switches, spread loads

@@ -147,6 +147,39 @@ inline std::string DescribeMesh(const MeshGeometry& mesh, const std::string& nam
            "    m_LocalAABB = " + bounds + "\n";
 }
 
+/// A text (a shader's, say) as a quoted string of the level description, line ends escaped.
+inline std::string QuotedDescriptionText(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '\n') {
+            quoted += "\\n";
+            continue;
+        }
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+/// A shader whose pass draws its "_Color" property flat with programs of its own for both GLES
+/// devices; `passState` goes before the programs, `subShaderTags` into the subshader's tags.
+inline std::string DescribeFlatColourShader(const char* name, const char* passState = "",
+                                            const char* subShaderTags = "")
+{
+    return std::string("Shader \"") + name + "\" { Properties { _Color (\"Color\", Color) = (1, 1, 1, 1) }\n"
+           "SubShader { Tags { " + subShaderTags + " } Pass { " + passState + "\nProgram \"vp\" {\nSubProgram {\n"
+           "\"!!GLES\n#ifdef VERTEX\nattribute highp vec4 _glesVertex;\nuniform highp mat4 glstate_matrix_mvp;\n"
+           "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
+           "#ifdef FRAGMENT\nuniform lowp vec4 _Color;\nvoid main() { gl_FragColor = _Color; }\n#endif\n\"\n}\n"
+           "SubProgram {\n\"!!GLES3\n#version 300 es\n#ifdef VERTEX\nin highp vec4 _glesVertex;\n"
+           "uniform highp mat4 glstate_matrix_mvp;\n"
+           "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
+           "#ifdef FRAGMENT\nout lowp vec4 _glesFragColor;\nuniform lowp vec4 _Color;\n"
+           "void main() { _glesFragColor = _Color; }\n#endif\n\"\n}\n}\n} } }";
+}
+
 /// A rotation of the angles (degrees) about x, then y.
 inline std::string DescribeRotation(float xDegrees, float yDegrees)
 {
@@ -159,6 +192,41 @@ inline std::string DescribeRotation(float xDegrees, float yDegrees)
     text.precision(9);
     text << "{x: " << x << ", y: " << y << ", z: " << z << ", w: " << w << "}";
     return text.str();
+}
+
+/// The global managers of "mainData" for a bundle whose one level is `level`: the engine's
+/// assembly, and the test scripts' with the MonoManager's script references when `scripts` (as
+/// "ref(20), ref(21)") is given.
+inline std::string DescribeGlobalManagers(const std::string& level, const std::string& scripts = "")
+{
+    const std::string assemblies = scripts.empty()
+                                       ? "    m_AssemblyNames = [\"OrvelEngine.dll\"]\n"
+                                       : "    m_AssemblyNames = [\"OrvelEngine.dll\", \"\", \"PlayerTestScripts.dll\"]\n"
+                                         "    m_Scripts = [" + scripts + "]\n";
+    return "  object 1 PlayerSettings\n    targetGlesGraphics = -1\n"
+           "  object 2 InputManager\n  object 3 BuildSettings\n    levels = [\"" + level + "\"]\n"
+           "  object 4 QualitySettings\n  object 5 TimeManager\n  object 6 GraphicsSettings\n"
+           "  object 7 ResourceManager\n  object 8 TagManager\n  object 9 MonoManager\n" + assemblies +
+           "  object 12 DelayedCallManager\n  object 13 AudioManager\n  object 14 PhysicsManager\n"
+           "  object 15 Physics2DSettings\n  object 16 ScriptMapper\n  object 18 NavMeshLayers\n"
+           "  object 19 MasterServerInterface\n";
+}
+
+/// Objects `id` to `id` + 3 of a level: a game object at the position with a mesh filter of the
+/// shared assets' mesh 1 and a mesh renderer of their material `materialID`.
+inline std::string DescribeMeshObject(int id, const std::string& name, const Vector3f& position, int materialID)
+{
+    const std::string go = std::to_string(id), transform = std::to_string(id + 1), filter = std::to_string(id + 2),
+                      renderer = std::to_string(id + 3);
+    return "  object " + go + " GameObject\n    m_Name = \"" + name + "\"\n    m_IsActive = true\n"
+           "    m_Component = [{first: 4, second: ref(" + transform + ")}, {first: 33, second: ref(" + filter +
+           ")}, {first: 23, second: ref(" + renderer + ")}]\n"
+           "  object " + transform + " Transform\n    m_GameObject = ref(" + go + ")\n"
+           "    m_LocalPosition = " + DescribeVector3(position) + "\n"
+           "  object " + filter + " MeshFilter\n    m_GameObject = ref(" + go + ")\n"
+           "    m_Mesh = ref(\"sharedassets0.assets\", 1)\n"
+           "  object " + renderer + " MeshRenderer\n    m_GameObject = ref(" + go + ")\n    m_Enabled = 1\n"
+           "    m_Materials = [ref(\"sharedassets0.assets\", " + std::to_string(materialID) + ")]\n";
 }
 
 /// One lit object of a scene: a mesh of the shared assets with a colour.

@@ -1,6 +1,6 @@
 // orvel-player drawing a built level of particle systems headless on OpenGL ES 2.0 and 3.0: under
 // an orthographic camera a billboard of size 2 showing frame 8 of a numbered 4 x 4 sheet, one
-// showing the last frame of a 4 x 2 sheet, a
+// showing the last frame of a 4 x 2 sheet blending towards the row below it, a
 // particle stretched along its velocity and a mesh particle (a cube turned about the view axis),
 // probed in the "-screenshot" picture.
 #include "Runtime/Player/tests/LitSceneDescription.h"
@@ -81,8 +81,8 @@ protected:
                                 "    UVModule.tilesX = 4\n    UVModule.tilesY = 4\n"
                                 "    UVModule.frameOverTime.scalar = 0.5\n",
                                 "    m_Materials = [ref(\"sharedassets0.assets\", 1000)]\n") +
-            // The last frame of a 4 x 2 sheet (position 0.99, 92 % of the way to a next frame that
-            // would lie below the sheet) on a billboard of size 0.8.
+            // The last frame of a 4 x 2 sheet (position 0.99, 92 % of the way to the next frame,
+            // column 0 of the row below the sheet) on a billboard of size 0.8.
             DescribeOneParticle(150, "Last", Vector3f(-1.1f, 2.2f, 0), DescribeRotation(0, 0),
                                 "    InitialModule.startSize.scalar = 0.8\n    InitialModule.startSpeed.scalar = 0\n"
                                 "    InitialModule.startRotation.scalar = 0\n    UVModule.enabled = true\n"
@@ -138,8 +138,9 @@ TEST_F(ParticleDrawingPlayerTest, BillboardStretchedAndMeshParticlesDrawOnBothCo
         ExpectColour(tile8, PixelAt(picture, -0.93f, 0.93f), "inside the top-left corner");
         ExpectColour(clear, PixelAt(picture, 1.07f, 1.07f), "past the top-right corner");
         ExpectColour(clear, PixelAt(picture, -1.07f, -1.07f), "past the bottom-left corner");
-        // The last frame blends with itself, not with texels past the sheet.
-        ExpectColour({119, 136, 128}, PixelAt(picture, -1.1f, 2.2f), "the last frame of the wide sheet");
+        // The last frame (tile 7) blends 92 % of the way towards the row below the sheet, which the
+        // repeating texture shows as its top row: tile 0, (0, 255, 128).
+        ExpectColour({10, 245, 128}, PixelAt(picture, -1.1f, 2.2f), "the last frame of the wide sheet");
         // The streak trails its particle: covered far behind it, not past its head or tail.
         ExpectColour(white, PixelAt(picture, -0.6f, -1.6f), "the streak's tail");
         ExpectColour(white, PixelAt(picture, 0.9f, -1.6f), "the streak's head");

@@ -1,8 +1,9 @@
 // orvel-player on a built level with particle systems that a script plays and stops: Play on a
 // stopped system makes it emit in the next frame, and Stop lets its particles live on, so the
 // system plays until the last of them is gone; stopped in the frame it played, it has none.
-// Particles colliding with a box collider send one message pair per body and frame, and a
-// handler that destroys or deactivates systems cannot break the frame.
+// Particles colliding with a box collider send one message pair per body and frame (a body of
+// child colliders is its rigidbody), and a handler that destroys or deactivates systems cannot
+// break the frame.
 #include "Runtime/Player/tests/PlayerRunTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -91,17 +92,47 @@ object 23 Camera
     return level;
 }
 
-// A static box collider "Ground" (top face at y = 0) under falling particle systems that collide
-// with the world and send collision messages; the ground and every system carry the collision
-// counter, the ground's acting at its first message when `groundActs`.
-std::string CollisionLevel(const std::vector<std::string>& systems, bool groundActs)
+// The managers of a level whose script is the collision counter (MonoScript object 20).
+std::string CounterLevelManagers(const std::string& scene)
 {
-    std::string level = TestBundleManagers("Scenes/ParticleCollision", "ref(20)") + R"(object 20 MonoScript
+    return TestBundleManagers("Scenes/" + scene, "ref(20)") + R"(object 20 MonoScript
   m_Name = "ParticleCollisionCounter"
   m_ClassName = "ParticleCollisionCounter"
   m_Namespace = "PlayerTestScripts"
   m_AssemblyName = "PlayerTestScripts.dll"
-object 21 GameObject
+)";
+}
+
+// A falling particle system at (x, 1, 0), objects base to base + 4, that collides with the world
+// and sends collision messages, with the collision counter (not acting): motionless particles that
+// fall with the physics gravity and live 3 s.
+std::string FallingSystem(int base, const std::string& name, int x)
+{
+    auto ref = [base](int offset) { return "ref(" + std::to_string(base + offset) + ")"; };
+    std::string level = "object " + std::to_string(base) + " GameObject\n  m_Name = \"" + name +
+                        "\"\n  m_IsActive = true\n  m_Component = [{first: 4, second: " + ref(1) +
+                        "}, {first: 198, second: " + ref(2) + "}, {first: 199, second: " + ref(3) +
+                        "}, {first: 114, second: " + ref(4) + "}]\n";
+    level += "object " + std::to_string(base + 1) + " Transform\n  m_GameObject = " + ref(0) +
+             "\n  m_LocalPosition = {x: " + std::to_string(x) + ", y: 1, z: 0}\n";
+    level += "object " + std::to_string(base + 2) + " ParticleSystem\n  m_GameObject = " + ref(0) +
+             "\n  randomSeed = 7\n  EmissionModule.rate.scalar = 30\n  ShapeModule.enabled = false\n"
+             "  InitialModule.startSpeed.scalar = 0\n  InitialModule.gravityModifier = 1\n"
+             "  InitialModule.startLifetime.scalar = 3\n  CollisionModule.enabled = true\n"
+             "  CollisionModule.type = 1\n  CollisionModule.bounce = 0.5\n"
+             "  CollisionModule.collisionMessages = true\n";
+    level += "object " + std::to_string(base + 3) + " ParticleSystemRenderer\n  m_GameObject = " + ref(0) +
+             "\n  m_Enabled = true\n";
+    level += "object " + std::to_string(base + 4) + " MonoBehaviour\n  m_GameObject = " + ref(0) +
+             "\n  m_Enabled = true\n  m_Script = ref(20)\n  acts = 0\n";
+    return level;
+}
+
+// A static box collider "Ground" (top face at y = 0) under falling particle systems; the ground
+// carries the collision counter too, acting at its first message when `groundActs`.
+std::string CollisionLevel(const std::vector<std::string>& systems, bool groundActs)
+{
+    std::string level = CounterLevelManagers("ParticleCollision") + R"(object 21 GameObject
   m_Name = "Ground"
   m_IsActive = true
   m_Component = [{first: 4, second: ref(22)}, {first: 65, second: ref(23)}, {first: 114, second: ref(24)}]
@@ -119,28 +150,50 @@ object 24 MonoBehaviour
 )";
     level += std::string("  acts = ") + (groundActs ? "1" : "0") + "\n";
     for (size_t i = 0; i < systems.size(); ++i)
+        level += FallingSystem(30 + 10 * int(i), systems[i], 3 * int(i) - 3);
+    return level;
+}
+
+// A kinematic rigidbody "Body" built of two child box colliders, "Near" (under the falling
+// particles at x = -3) and "Far" beside it, each child with the collision counter as the body
+// has, and one falling system "Sprinkler" above "Near".
+std::string BodyCollisionLevel()
+{
+    std::string level = CounterLevelManagers("ParticleBodyCollision") + R"(object 21 GameObject
+  m_Name = "Body"
+  m_IsActive = true
+  m_Component = [{first: 4, second: ref(22)}, {first: 54, second: ref(23)}, {first: 114, second: ref(24)}]
+object 22 Transform
+  m_GameObject = ref(21)
+  m_LocalPosition = {x: -3, y: -0.5, z: 0}
+  m_Children = [ref(26), ref(51)]
+object 23 Rigidbody
+  m_GameObject = ref(21)
+  m_Mass = 1
+  m_UseGravity = false
+  m_IsKinematic = true
+object 24 MonoBehaviour
+  m_GameObject = ref(21)
+  m_Enabled = true
+  m_Script = ref(20)
+  acts = 0
+)";
+    const char* children[2] = {"Near", "Far"};
+    for (int i = 0; i < 2; ++i)
     {
-        const int base = 30 + 10 * int(i);
+        const int base = 25 + 25 * i;
         auto ref = [base](int offset) { return "ref(" + std::to_string(base + offset) + ")"; };
-        level += "object " + std::to_string(base) + " GameObject\n  m_Name = \"" + systems[i] +
+        level += "object " + std::to_string(base) + " GameObject\n  m_Name = \"" + children[i] +
                  "\"\n  m_IsActive = true\n  m_Component = [{first: 4, second: " + ref(1) +
-                 "}, {first: 198, second: " + ref(2) + "}, {first: 199, second: " + ref(3) +
-                 "}, {first: 114, second: " + ref(4) + "}]\n";
+                 "}, {first: 65, second: " + ref(2) + "}, {first: 114, second: " + ref(3) + "}]\n";
         level += "object " + std::to_string(base + 1) + " Transform\n  m_GameObject = " + ref(0) +
-                 "\n  m_LocalPosition = {x: " + std::to_string(3 * int(i) - 3) + ", y: 1, z: 0}\n";
-        // Motionless particles that fall with the physics gravity and live 3 s.
-        level += "object " + std::to_string(base + 2) + " ParticleSystem\n  m_GameObject = " + ref(0) +
-                 "\n  randomSeed = 7\n  EmissionModule.rate.scalar = 30\n  ShapeModule.enabled = false\n"
-                 "  InitialModule.startSpeed.scalar = 0\n  InitialModule.gravityModifier = 1\n"
-                 "  InitialModule.startLifetime.scalar = 3\n  CollisionModule.enabled = true\n"
-                 "  CollisionModule.type = 1\n  CollisionModule.bounce = 0.5\n"
-                 "  CollisionModule.collisionMessages = true\n";
-        level += "object " + std::to_string(base + 3) + " ParticleSystemRenderer\n  m_GameObject = " + ref(0) +
-                 "\n  m_Enabled = true\n";
-        level += "object " + std::to_string(base + 4) + " MonoBehaviour\n  m_GameObject = " + ref(0) +
+                 "\n  m_Father = ref(22)\n  m_LocalPosition = {x: " + std::to_string(3 * i) + ", y: 0, z: 0}\n";
+        level += "object " + std::to_string(base + 2) + " BoxCollider\n  m_GameObject = " + ref(0) +
+                 "\n  m_Enabled = true\n  m_Size = {x: 2, y: 1, z: 2}\n";
+        level += "object " + std::to_string(base + 3) + " MonoBehaviour\n  m_GameObject = " + ref(0) +
                  "\n  m_Enabled = true\n  m_Script = ref(20)\n  acts = 0\n";
     }
-    return level;
+    return level + FallingSystem(30, "Sprinkler", -3);
 }
 
 // The collision messages of one receiver: (frame, other) per line of its counter's trace.
@@ -274,6 +327,24 @@ TEST_F(ParticleSystemPlayerTest, WorldCollisionsSendOneMessagePairPerBodyAndFram
     EXPECT_EQ(atSystem, atGround) << run.out;
     for (size_t i = 1; i < atSystem.size(); ++i)
         EXPECT_LT(atSystem[i - 1], atSystem[i]) << "two messages in frame " << atSystem[i] << "\n" << run.out;
+}
+
+// Particles falling on one child collider of a kinematic body: the messages name the body, whose
+// game object receives one per frame, and neither child hears of them.
+TEST_F(ParticleSystemPlayerTest, WorldCollisionsWithAChildColliderGoToItsRigidbody)
+{
+    const PlayerRun run = RunPlayer(MakeBundle(BodyCollisionLevel()), "-frames 90");
+    ASSERT_EQ(0, run.exitCode) << run.out;
+    EXPECT_EQ(std::string::npos, run.out.find("Exception")) << run.out;
+    const std::vector<std::pair<int, std::string>> atSystem = CollisionMessages(run.out, "Sprinkler");
+    const std::vector<int> fromBody = FramesFrom(atSystem, "Body");
+    ASSERT_GE(fromBody.size(), 10u) << run.out;
+    EXPECT_EQ(fromBody.size(), atSystem.size()) << run.out;
+    EXPECT_EQ(fromBody, FramesFrom(CollisionMessages(run.out, "Body"), "Sprinkler")) << run.out;
+    for (size_t i = 1; i < fromBody.size(); ++i)
+        EXPECT_LT(fromBody[i - 1], fromBody[i]) << "two messages in frame " << fromBody[i] << "\n" << run.out;
+    EXPECT_TRUE(CollisionMessages(run.out, "Near").empty()) << run.out;
+    EXPECT_TRUE(CollisionMessages(run.out, "Far").empty()) << run.out;
 }
 
 // A ground handler that destroys one system and deactivates another in the middle of the frame's

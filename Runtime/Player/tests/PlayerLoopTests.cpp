@@ -19,6 +19,7 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/Textures/RenderTexturePool.h"
+#include "Runtime/Textures/ScreenManager.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,15 @@ TEST_F(PlayerLoopTest, AFreeTemporaryIsDestroyedAtTheStartOfItsSixteenthFrame)
     expected.push_back(false);
     EXPECT_EQ(expected, s_Alive);
     EXPECT_EQ(0, pool->GetFreeCount());
+}
+
+// A resolution request waits for the end of the frame, where the loop applies it.
+TEST_F(PlayerLoopTest, APendingResolutionRequestIsAppliedAtTheEndOfTheFrame)
+{
+    ScreenManager& screen = GetScreenManager();
+    screen.RequestResolution(320, 240, true, 60);
+    PlayerLoop();
+    EXPECT_FALSE(screen.ApplyPendingRequests()) << "the frame applied the request and cleared it";
 }
 
 // A frame with nothing loading waits for nothing: a run on a simulated clock takes no sleep.
@@ -369,6 +379,15 @@ TEST_F(PlayerPauseTest, PausingTwiceActsOnceAndResumingWhileRunningDoesNothing)
     s_LoopNow += 5.0;
     PlayerLoop();
     EXPECT_NEAR(before + 0.02, m_Time->GetCurTime(), 1e-6);
+}
+
+// Pausing and quitting take the cursor away from the window.
+TEST_F(PlayerPauseTest, PausingDisallowsTheCursor)
+{
+    ScreenManager& screen = GetScreenManager();
+    screen.SetCursorAllowed(true);
+    SetPlayerPause(kPlayerPaused);
+    EXPECT_FALSE(screen.GetCursorAllowed());
 }
 
 TEST_F(PlayerPauseTest, RunInBackgroundResumesOnlyWhenSwitchedOn)

@@ -30,6 +30,17 @@ inline DecodedImage DecodePNG(const std::string& path)
     return image;
 }
 
+/// Writes RGBA rows from the top as a PNG file.
+inline bool WritePNG(const std::string& path, int width, int height, const std::vector<png_byte>& rgba)
+{
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(width);
+    image.height = png_uint_32(height);
+    image.format = PNG_FORMAT_RGBA;
+    return png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
+}
+
 /// The red, green and blue of the pixel at a world point in the plane of an orthographic camera
 /// that looks along +z at the origin, `orthographicSize` being half the view's height in units.
 inline std::vector<int> PixelAtOrthographicPoint(const DecodedImage& picture, float x, float y, float orthographicSize)

@@ -170,7 +170,11 @@ TEST_F(ScreenshotTest, AWriteThatFailsIsReportedAndLeavesNoFile)
     ASSERT_TRUE(RequestScreenshot("missing-folder/shot.png", 1));
     CaptureScreenshot();
     WaitForScreenshotWriter();
-    EXPECT_EQ(std::vector<std::string>({"Failed to store screen shot"}), log.GetMessages());
+    // The file layer names the path it could not open; then the screenshot's own message.
+    const std::vector<std::string> messages = log.GetMessages();
+    ASSERT_EQ(2u, messages.size());
+    EXPECT_EQ(0u, messages[0].find("Failed to open file at path: ")) << messages[0];
+    EXPECT_EQ("Failed to store screen shot", messages[1]);
     EXPECT_FALSE(ReadPNG(Documents("missing-folder/shot.png")).ok);
 }
 

@@ -78,6 +78,41 @@ TEST_F(SettingsTest, TheStoredResolutionIsMappedOnReadOnly)
     }
 }
 
+// The player settings' default cursor becomes the cursor record's default and current cursor:
+// from the graphics start's post-initialise hook when they were loaded before a device existed,
+// and as they are loaded when one exists.
+TEST_F(SettingsTest, TheDefaultCursorReachesTheCursorRecord)
+{
+    for (bool withDevice : {false, true})
+    {
+        SCOPED_TRACE(withDevice ? "loaded with a device" : "loaded before the device");
+        DestroyCursorRecord();
+        Restart();
+        if (withDevice)
+            SetGfxDevice(new RecordingGfxDevice());
+        Texture2D& cursor = MakeInFile<Texture2D>("mainData", 2);
+        ASSERT_TRUE(cursor.InitTexture(4, 4, kTexFormatRGBA32, 0, 1, 0));
+        PlayerSettings& stored = MakeInFile<PlayerSettings>("mainData", 1);
+        stored.defaultCursor = PPtr<Texture2D>(cursor.GetInstanceID());
+        stored.cursorHotspot = Vector2f(2.0f, 3.0f);
+        ASSERT_EQ("", WriteAndLoad({&stored, &cursor}));
+        if (!withDevice)
+        {
+            EXPECT_EQ(0, GetCursorRecord().defaultCursor.textureInstanceID) << "no device yet";
+            CallPostInitializeClassHooks();
+        }
+        const CursorRecord& record = GetCursorRecord();
+        EXPECT_EQ(IDOf("mainData", 2), record.defaultCursor.textureInstanceID);
+        EXPECT_EQ(IDOf("mainData", 2), record.currentCursor.textureInstanceID);
+        EXPECT_FLOAT_EQ(2.0f, record.defaultCursor.hotSpotX);
+        EXPECT_FLOAT_EQ(3.0f, record.defaultCursor.hotSpotY);
+        EXPECT_TRUE(record.changed);
+        Restart();
+        SetGfxDevice(nullptr);
+    }
+    DestroyCursorRecord();
+}
+
 TEST_F(SettingsTest, AutorotationAnswersAndOrientationsOutOfRange)
 {
     ASSERT_EQ("", BuildAndLoad("object 1 PlayerSettings\n allowedAutorotateToPortraitUpsideDown = false\n"

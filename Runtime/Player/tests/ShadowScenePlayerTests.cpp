@@ -2,9 +2,8 @@
 // last with close and with stable fit), run headless by the player on OpenGL ES 2.0 and 3.0 contexts: on the
 // "-screenshot" picture the ground where the cube's shadow falls is darker than the ground beside
 // it by a clear margin, the ground elsewhere is lit alike, and a second run writes the same bytes.
-#include "Runtime/Core/Math/Matrix4x4f.h"
-#include "Runtime/Core/Math/MatrixKernels.h"
 #include "Runtime/Player/tests/LitSceneDescription.h"
+#include "Runtime/Player/tests/PerspectivePicture.h"
 #include "Runtime/Player/tests/PlayerRunTestSupport.h"
 #include "Runtime/Player/tests/PngTestSupport.h"
 
@@ -140,25 +139,9 @@ protected:
     /// The brightness (sum of red, green and blue) where the world point lands on the picture.
     static int BrightnessAt(const DecodedImage& image, const Vector3f& world)
     {
-        Matrix4x4f view, flip, projection, worldToClip;
-        view.SetTRInverse(kCameraPosition, RotationOf(kCameraPitch, 0.0f));
-        flip.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
-        projection.SetPerspective(60.0f, float(image.width) / float(image.height), 0.3f, 1000.0f);
-        Matrix4x4f worldToCamera;
-        MultiplyMatrices4x4(&flip, &view, &worldToCamera);
-        MultiplyMatrices4x4(&projection, &worldToCamera, &worldToClip);
-        const float* m = worldToClip.GetPtr();
-        float clip[4];
-        for (int row = 0; row < 4; ++row)
-            clip[row] = m[row] * world.x + m[4 + row] * world.y + m[8 + row] * world.z + m[12 + row];
-        const int x = int((clip[0] / clip[3] + 1.0f) * 0.5f * float(image.width));
-        const int fromBottom = int((clip[1] / clip[3] + 1.0f) * 0.5f * float(image.height));
-        const int row = int(image.height) - 1 - fromBottom;
-        EXPECT_TRUE(x >= 0 && x < int(image.width) && row >= 0 && row < int(image.height)) << x << "," << row;
-        if (!(x >= 0 && x < int(image.width) && row >= 0 && row < int(image.height)))
-            return -1;
-        const unsigned char* p = &image.rgba[(size_t(row) * image.width + size_t(x)) * 4];
-        return int(p[0]) + int(p[1]) + int(p[2]);
+        const PicturePoint point = ProjectOntoPicture(image, kCameraPosition, RotationOf(kCameraPitch, 0.0f), world);
+        EXPECT_TRUE(point.inside) << point.x << "," << point.row;
+        return point.inside ? point.rgb[0] + point.rgb[1] + point.rgb[2] : -1;
     }
 
     /// Runs the bundle on both context levels, twice on the first; checks the probes on each.

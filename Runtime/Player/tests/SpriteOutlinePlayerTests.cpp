@@ -11,6 +11,7 @@
 #include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Player/EngineModules.h"
 #include "Runtime/Player/Player.h"
+#include "Runtime/Player/tests/PngTestSupport.h"
 #include "Runtime/Player/tests/SettingsTestSupport.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
 #include "Runtime/Textures/Sprite.h"
@@ -92,12 +93,7 @@ bool WriteRingPNG(const std::string& path)
             const float r = std::hypot(float(x) + 0.5f - 16.0f, float(y) + 0.5f - 16.0f);
             rgba[size_t(y * 32 + x) * 4 + 3] = r >= 9.0f && r <= 15.0f ? 255 : 0;
         }
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = 32;
-    image.height = 32;
-    image.format = PNG_FORMAT_RGBA;
-    return png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
+    return WritePNG(path, 32, 32, rgba);
 }
 
 int Check(bool condition, const char* what)

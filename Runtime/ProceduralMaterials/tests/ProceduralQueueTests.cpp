@@ -14,6 +14,7 @@
 #include "Runtime/TestSupport/LogCapture.h"
 
 #include <atomic>
+#include <cstring>
 #include <chrono>
 #include <thread>
 
@@ -137,6 +138,16 @@ TEST_F(ProceduralQueueTest, InputChangesKeepTheLatestValueAndReachTheEngineWithT
                                                         1, 1, 1, pixel, 4));
     EXPECT_EQ(0, pixel[1]);
     EXPECT_EQ(255, pixel[2]);
+
+    // A later change reaches the engine too, though its input has nothing left to send again.
+    material.SetInputValue("tint", Color(1.0f, 0.0f, 0.0f));
+    m_Queue->RequestGeneration(material);
+    m_Queue->ProcessWork();
+    ASSERT_EQ(kSubstanceOK, substanceHandleRenderOutput(material.GetLinkedPackage()->handle,
+                                                        uint32_t(material.GetTextures()[0]->GetSubstanceTextureUID()),
+                                                        1, 1, 1, pixel, 4));
+    EXPECT_EQ(255, pixel[0]);
+    EXPECT_EQ(0, pixel[2]);
 }
 
 TEST_F(ProceduralQueueTest, AChangeWithoutLinkedPackageOrInTheLinkQueueAppliesAtOnce)
@@ -423,6 +434,59 @@ TEST_F(ProceduralQueueTest, AStressRunOfLinksChangesGenerationsAndRemovalsEndsId
     }
     for (ProceduralMaterial* material : live)
         EXPECT_NE(nullptr, material->GetLinkedPackage());
+}
+
+TEST_F(ProceduralQueueTest, ImagesChangedOnTheMainThreadWhileTheThreadGeneratesEndIdle)
+{
+    SubstanceArchive& package = Make<SubstanceArchive>("photos");
+    package.SetPackageBytes(TestImagePackage());
+    Texture2D* pictures[2];
+    for (int i = 0; i < 2; ++i) {
+        pictures[i] = &Make<Texture2D>(i == 0 ? "light" : "dark");
+        ASSERT_TRUE(pictures[i]->InitTexture(4, 4, kTexFormatRGBA32, 0, 1, 0));
+        std::memset(pictures[i]->GetRawImageData(), i == 0 ? 200 : 20, 4 * 4 * 4);
+    }
+    std::vector<ProceduralMaterial*> materials;
+    for (int i = 0; i < 4; ++i) {
+        ProceduralMaterial& material = MakeMaterial(("P" + std::to_string(i)).c_str());
+        material.SetSubstancePackageReference(PPtr<SubstanceArchive>(&package));
+        material.SetPrototypeName("photo");
+        material.GetTextures()[0]->SetSubstanceTextureUID(uint64_t(300) << 32);
+        material.SetSize(2, 2);
+        material.SetLoadingBehavior(1);
+        SubstanceInput input = Input("photo", kSubstanceInputImage);
+        input.type = kSubstanceInputTypeTexture;
+        input.internalIdentifier = 30;
+        input.value.texture = PPtr<Texture2D>(pictures[0]);
+        material.GetInputs().push_back(input);
+        material.AwakeAfterLoad(kDidLoadFromFileAwakeFromLoad);
+        materials.push_back(&material);
+    }
+    m_Queue->Start();
+    for (int round = 0; round < 100; ++round) {
+        for (ProceduralMaterial* material : materials) {
+            SubstanceInputValue value;
+            value.texture = pictures[round % 2]->GetInstanceID();
+            material->SetInputValue("photo", value);
+            if (round % 5 == 0)
+                material->SetupTextures(false);
+            m_Queue->RequestGeneration(*material);
+        }
+        m_Queue->Update(false);
+    }
+    while (!m_Queue->IsIdle()) {
+        m_Queue->Update(false);
+        std::this_thread::yield();
+    }
+    for (ProceduralMaterial* material : materials) {
+        ASSERT_NE(nullptr, material->GetLinkedPackage());
+        EXPECT_EQ(4u, material->GetImageInputs()[0].description.width);
+        uint8_t pixel[4] = {};
+        ASSERT_EQ(kSubstanceOK, substanceHandleRenderOutput(material->GetLinkedPackage()->handle,
+                                                            uint32_t(material->GetTextures()[0]->GetSubstanceTextureUID()),
+                                                            1, 1, 1, pixel, 4));
+        EXPECT_EQ(20, pixel[0]) << "the last image set";
+    }
 }
 
 }  // namespace

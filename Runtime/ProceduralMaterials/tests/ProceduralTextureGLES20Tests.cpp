@@ -5,14 +5,18 @@
 // placeholder instead of being read past its end.
 #include "Runtime/GfxDevice/tests/GLES20DeviceFixture.h"
 #include "Runtime/ProceduralMaterials/GeneratedOutput.h"
+#include "Runtime/ProceduralMaterials/ThreadedProceduralQueue.h"
 #include "Runtime/ProceduralMaterials/tests/ProceduralTestSupport.h"
 
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathUtility.h"
+#include "Runtime/Image/CompressedImageDecoding.h"
 #include "Runtime/Image/TextureFormat.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/TestSupport/LogCapture.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -26,12 +30,16 @@ public:
         int width, height, format, mipCount;
         uint32_t flags;
         int skip;
+        /// The bytes of level 0.
+        std::vector<uint8_t> level0;
     };
     void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int dataSize, int width, int height,
                          int format, int mipCount, uint32_t uploadFlags, int skipMipLevels, int usage,
                          int colorSpace) override
     {
-        uploads.push_back({texture, width, height, format, mipCount, uploadFlags, skipMipLevels});
+        const int level0 = std::min(dataSize, int(ComputeTextureSize(width, height, format)));
+        uploads.push_back({texture, width, height, format, mipCount, uploadFlags, skipMipLevels,
+                           std::vector<uint8_t>(data, data + std::max(0, level0))});
         GfxDeviceGLES20::UploadTexture2D(texture, dimension, data, dataSize, width, height, format, mipCount,
                                          uploadFlags, skipMipLevels, usage, colorSpace);
     }
@@ -146,6 +154,27 @@ protected:
         texture.SetFormat(format);
         texture.ChooseTextureFormat();
         return texture;
+    }
+    /// An output of package UID `uid`, taking its alpha from its fourth channel.
+    ProceduralTexture& MakeOutput(uint32_t uid)
+    {
+        ProceduralTexture& texture = MakeTexture(1);
+        texture.SetSubstanceTextureUID(uint64_t(uid) << 32);
+        texture.SetAlphaSourceIsGrayscale(false);
+        return texture;
+    }
+    /// A material of the package's prototype with the one output, of loading behaviour 1 (linked
+    /// and generated at load), its size exponents as given.
+    ProceduralMaterial& MakeLinkedAtLoad(const char* name, SubstanceArchive& package, const char* prototype,
+                                         ProceduralTexture& output, int width, int height)
+    {
+        ProceduralMaterial& material = Make<ProceduralMaterial>(name);
+        material.SetSubstancePackageReference(PPtr<SubstanceArchive>(&package));
+        material.SetPrototypeName(prototype);
+        material.SetSize(width, height);
+        material.SetLoadingBehavior(1);
+        material.GetTextureReferences().push_back(PPtr<ProceduralTexture>(&output));
+        return material;
     }
     /// Level 0 of the texture as RGBA bytes, read through a framebuffer.
     std::vector<uint8_t> ReadTexels(const Texture& texture, int width, int height)
@@ -356,6 +385,123 @@ TEST_P(ProceduralTextureGLES20Test, ReloadingAllTexturesResetsGeneratedOnesAndRe
     EXPECT_EQ(0, texture.GetLastUpload().width);
     texture.UploadGeneratedOutput(output);
     EXPECT_EQ(Solid(4 * 4, {255, 0, 0, 255}), ReadTexels(texture, 4, 4));
+}
+
+/// Within a few steps of each channel: the block formats quantize.
+::testing::AssertionResult NearColor(const std::vector<uint8_t>& texels, size_t texel, std::vector<uint8_t> rgba,
+                                     int tolerance)
+{
+    for (int c = 0; c < 4; ++c)
+        if (std::abs(int(texels.at(texel * 4 + size_t(c))) - int(rgba[size_t(c)])) > tolerance)
+            return ::testing::AssertionFailure()
+                   << "texel " << texel << " is " << int(texels[texel * 4]) << "," << int(texels[texel * 4 + 1]) << ","
+                   << int(texels[texel * 4 + 2]) << "," << int(texels[texel * 4 + 3]);
+    return ::testing::AssertionSuccess();
+}
+
+TEST_P(ProceduralTextureGLES20Test, EveryTextureFormatOfTheKitShowsItsGeneratedGradient)
+{
+    // Output 101 of "wood" runs from "tint" (red) at the left edge to "edge" (blue) at the right.
+    const int kFormats[] = {kTexFormatRGBA32, kTexFormatDXT1, kTexFormatDXT5, kTexFormatETC1_RGB};
+    for (int format : kFormats) {
+        SCOPED_TRACE(testing::Message() << "texture format " << format);
+        ThreadedProceduralQueue queue;
+        ASSERT_TRUE(queue.IsValid());
+        SetProceduralQueue(&queue);
+        SubstanceArchive& package = Make<SubstanceArchive>("package");
+        package.SetPackageBytes(TestPackage());
+        ProceduralTexture& texture = MakeOutput(101);
+        texture.SetTextureFormat(format);
+        ProceduralMaterial& material = MakeLinkedAtLoad("Gradient", package, "wood", texture, 3, 2);
+        material.AwakeAfterLoad(kDidLoadFromFileAwakeFromLoad);
+        LogCapture log;
+        queue.ProcessWork();
+        queue.Update(false);
+        EXPECT_EQ(0u, log.Count()) << (log.Count() != 0 ? log.GetMessages()[0] : "");
+        EXPECT_TRUE(queue.IsIdle());
+        ASSERT_EQ(int(ProceduralTexture::kUploadGenerated), texture.GetUploadState());
+        const UploadRecordingGLES20::Upload& upload = m_Recording->uploads.back();
+        EXPECT_EQ(format, upload.format);
+        EXPECT_EQ(8, texture.GetDataWidth());
+        // Compressed levels the device samples natively cannot be read through a framebuffer:
+        // the uploaded bytes are decoded instead.
+        std::vector<uint8_t> texels = upload.level0;
+        if (format != kTexFormatRGBA32) {
+            texels.assign(8 * 4 * 4, 0);
+            ASSERT_TRUE(DecodeCompressedImage(format, 8, 4, upload.level0.data(), 8, 4, texels.data()));
+        }
+        for (int y = 0; y < 4; ++y) {
+            EXPECT_TRUE(NearColor(texels, size_t(y * 8), {255, 0, 0, 255}, 24));
+            EXPECT_TRUE(NearColor(texels, size_t(y * 8 + 7), {0, 0, 255, 255}, 24));
+        }
+        // The middle of the gradient: the block formats carry more than one colour per block (ETC1
+        // one per half block, lightened or darkened).
+        EXPECT_TRUE(NearColor(texels, 3, {146, 0, 109, 255}, 40));
+        SetProceduralQueue(nullptr);
+    }
+}
+
+TEST_P(ProceduralTextureGLES20Test, AnImageInputReachesTheKitAndShowsInTheGeneratedOutput)
+{
+    // Graph "photo" (TestImagePackage): output 300 shows the image of input "photo".
+    SubstanceArchive& package = Make<SubstanceArchive>("package");
+    package.SetPackageBytes(TestImagePackage());
+
+    Texture2D& picture = Make<Texture2D>("picture");
+    ASSERT_TRUE(picture.InitTexture(2, 2, kTexFormatRGBA32, 0, 1, 0));
+    const uint8_t quarters[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+    std::memcpy(picture.GetRawImageData(), quarters, sizeof(quarters));
+
+    ThreadedProceduralQueue queue;
+    SetProceduralQueue(&queue);
+    ProceduralTexture& texture = MakeOutput(300);
+    ProceduralMaterial& material = MakeLinkedAtLoad("Photo", package, "photo", texture, 2, 2);
+    SubstanceInput input;
+    input.name = "photo";
+    input.type = kSubstanceInputTypeTexture;
+    input.internalType = kSubstanceInputImage;
+    input.internalIdentifier = 30;
+    input.value.texture = PPtr<Texture2D>(&picture);
+    material.GetInputs().push_back(input);
+    material.AwakeAfterLoad(kDidLoadFromFileAwakeFromLoad);
+    ASSERT_EQ(1u, material.GetImageInputs().size());
+    EXPECT_EQ(2u, material.GetImageInputs()[0].description.width) << "copied on the main thread";
+
+    queue.ProcessWork();
+    queue.Update(false);
+    ASSERT_EQ(int(ProceduralTexture::kUploadGenerated), texture.GetUploadState());
+    const std::vector<uint8_t> texels = ReadTexels(texture, 4, 4);
+    EXPECT_TRUE(NearColor(texels, 0, {255, 0, 0, 255}, 0));
+    EXPECT_TRUE(NearColor(texels, 3, {0, 255, 0, 255}, 0));
+    EXPECT_TRUE(NearColor(texels, 12, {0, 0, 255, 255}, 0));
+    EXPECT_TRUE(NearColor(texels, 15, {255, 255, 255, 128}, 0));
+
+    // A new image for the input: copied at once, and shown by the next generation.
+    Texture2D& dark = Make<Texture2D>("dark");
+    ASSERT_TRUE(dark.InitTexture(1, 1, kTexFormatRGBA32, 0, 1, 0));
+    const uint8_t grey[4] = {40, 40, 40, 255};
+    std::memcpy(dark.GetRawImageData(), grey, 4);
+    SubstanceInputValue value;
+    value.texture = dark.GetInstanceID();
+    material.SetInputValue("photo", value);
+    material.RequestRebuild();
+    queue.ProcessWork();
+    queue.Update(false);
+    EXPECT_TRUE(NearColor(ReadTexels(texture, 4, 4), 10, {40, 40, 40, 255}, 0));
+
+    // A texture without pixels renders the input white, with a warning naming it.
+    dark.SetIsReadable(false);
+    Texture2D& empty = Make<Texture2D>("empty");
+    value.texture = empty.GetInstanceID();
+    LogCapture log;
+    material.SetInputValue("photo", value);
+    ASSERT_EQ(1u, log.Count());
+    EXPECT_NE(std::string::npos, log.GetMessages()[0].find("'empty'"));
+    material.RequestRebuild();
+    queue.ProcessWork();
+    queue.Update(false);
+    EXPECT_TRUE(NearColor(ReadTexels(texture, 4, 4), 5, {255, 255, 255, 255}, 0));
+    SetProceduralQueue(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Api, ProceduralTextureGLES20Test, ::testing::Values(2));

@@ -64,14 +64,18 @@ TEST_F(BatchRendererTest, RequestsOfAPassWithoutPositionsAreDrawnAtOnce)
     EXPECT_EQ(m_Batch.GetQueuedCount(), 0u);
 }
 
-TEST_F(BatchRendererTest, RequestsAreDrawnAtOnceWhileTheDeviceRefusesBatching)
+TEST_F(BatchRendererTest, RequestsAreDrawnAtOnceWhileTexGenReadsPositionsOrNormals)
 {
     MeshRenderer& renderer = NewQuads(6);
-    m_Device->SetBatchingSuspended(true);
-    m_Batch.Add(renderer, 0, &m_Bindings, At(2), 0);
-    EXPECT_EQ(m_Device->draws.size(), 1u);
-    EXPECT_EQ(m_Device->GetWorldMatrix().GetPosition(), Vector3f(2, 0, 0));
-    EXPECT_EQ(m_Batch.GetQueuedCount(), 0u);
+    for (const bool positions : {true, false}) {
+        m_Device->draws.clear();
+        m_Device->SetTexGenRequirements(positions, !positions);
+        m_Batch.Add(renderer, 0, &m_Bindings, At(2), 0);
+        EXPECT_EQ(m_Device->draws.size(), 1u) << "positions " << positions;
+        EXPECT_EQ(m_Device->GetWorldMatrix().GetPosition(), Vector3f(2, 0, 0));
+        EXPECT_EQ(m_Batch.GetQueuedCount(), 0u);
+    }
+    m_Device->SetTexGenRequirements(false, false);
 }
 
 TEST_F(BatchRendererTest, SmallMeshesOfOneTransformTypeBecomeOneDynamicBatch)

@@ -62,8 +62,9 @@ TEST_F(BlendshapePropertyBindingTest, OnlyFloatCurvesOnBlendShapeNamesBind)
     for (const Case& c : cases) {
         RendererCurveBinding binding;
         EXPECT_EQ(Binding().GenerateBinding(c.attribute, c.objectReference, binding), c.binds) << c.attribute;
-        if (c.binds)
+        if (c.binds) {
             EXPECT_EQ(binding.attribute, ComputeCRC32("Smile"));
+        }
     }
 }
 

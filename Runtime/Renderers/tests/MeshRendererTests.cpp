@@ -2,6 +2,8 @@
 // scale, local bounds from sub-meshes, and the sub-mesh drawing helpers.
 #include "Runtime/Renderers/tests/RendererTestSupport.h"
 
+#include "Runtime/Objects/EngineMessages.h"
+#include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/Renderers/MeshDrawing.h"
 
@@ -11,6 +13,67 @@ class MeshRendererTest : public RendererTest {
 protected:
     static Transform& TransformOf(Renderer& renderer) { return *renderer.GetGameObject()->QueryComponent<Transform>(); }
 };
+
+/// A component (a class ID no engine class uses) that uses two meshes and records which one each
+/// mesh message names.
+class TwoMeshUser : public Component {
+public:
+    enum { kClassID = 10 };
+    explicit TwoMeshUser(MemoryLabel label) : Component(label), first(this), second(this) {}
+    int GetClassID() const override { return kClassID; }
+    static int GetClassIDStatic() { return kClassID; }
+    void Modified(Mesh* mesh) { events.push_back("modified " + std::string(mesh != nullptr ? mesh->GetName() : "?")); }
+    void BoundsModified(Mesh* mesh)
+    {
+        events.push_back("bounds " + std::string(mesh != nullptr ? mesh->GetName() : "?"));
+    }
+    void Deleted(Mesh* mesh) { events.push_back("deleted " + std::string(mesh != nullptr ? mesh->GetName() : "?")); }
+
+    static void Register()
+    {
+        Object::RegisterClass(kClassID, Component::kClassID, "TwoMeshUser", sizeof(TwoMeshUser),
+                              CreateObjectOfClass<TwoMeshUser>, false);
+    }
+    static void Initialize()
+    {
+        RegisterMessageHandler<&TwoMeshUser::Modified>(kOnDidModifyMesh);
+        RegisterMessageHandler<&TwoMeshUser::BoundsModified>(kOnDidModifyMeshBounds);
+        RegisterMessageHandler<&TwoMeshUser::Deleted>(kOnDidModifyMeshDelete);
+    }
+
+    UserListNode first;
+    UserListNode second;
+    std::vector<std::string> events;
+};
+
+class MeshUserMessageTest : public RendererTest {
+protected:
+    void SetUp() override
+    {
+        Start([] { AddClassRegistrationHook(TwoMeshUser::kClassID, TwoMeshUser::Register, TwoMeshUser::Initialize,
+                                            nullptr, nullptr); });
+        m_Device = new BatchRecordingDevice();
+        SetGfxDevice(m_Device);
+    }
+};
+
+// Every mesh message carries the mesh, so that a user of several meshes knows which one changed.
+TEST_F(MeshUserMessageTest, MeshMessagesNameTheMesh)
+{
+    Mesh& a = NewQuadStrip(1);
+    a.SetName("A");
+    Mesh& b = NewQuadStrip(1);
+    b.SetName("B");
+    TwoMeshUser& user = Add<TwoMeshUser>(NewObject());
+    a.AddObjectUser(user.first);
+    b.AddObjectUser(user.second);
+
+    const Vector3f normals[4] = {Vector3f(0, 0, 1), Vector3f(0, 0, 1), Vector3f(0, 0, 1), Vector3f(0, 0, 1)};
+    b.SetNormals(normals, 4);
+    a.RecalculateBounds();
+    b.CleanupBeforeDelete();
+    EXPECT_EQ((std::vector<std::string>{"modified B", "bounds A", "deleted B"}), user.events);
+}
 
 TEST_F(MeshRendererTest, RendererAddedAfterTheFilterGetsTheMesh)
 {

@@ -155,6 +155,20 @@ TEST_F(GrabPassTest, ThePublishedMatrixFollowsTheDevicesProjectionFlip)
     EXPECT_EQ(0.5f, m_Global->GetTextureEntry(grab)->GetMatrix().Get(1, 1));
 }
 
+TEST_F(GrabPassTest, ThePublishedTextureHasIdentityScaleAndOffset)
+{
+    const FastPropertyName grab("_GrabTexture");
+    FakeTexture earlier(kTexDim2D, 8, 8);
+    m_Global->SetTextureWithPlacement(grab, &earlier, 3.0f, 2.0f, 0.25f, 0.5f);
+    PassPtr unnamed = MakeGrab(nullptr);
+    unnamed->ApplyPass(0, nullptr, nullptr);
+    const SheetTextureEntry* entry = m_Global->GetTextureEntry(grab);
+    ASSERT_NE(nullptr, entry);
+    EXPECT_EQ(m_Services.textures.back()->GetTextureID(), entry->GetTextureID());
+    EXPECT_EQ(Vector4f(1.0f, 1.0f, 0.0f, 0.0f), entry->GetScaleOffset()) << "the script's placement is not kept";
+    EXPECT_FALSE(entry->IsIdentityMatrix()) << "the grab matrix projects onto the screen";
+}
+
 TEST(GrabTextureMatrixTest, TheYScaleFollowsTheDeviceFlip)
 {
     Matrix4x4f projection;

@@ -96,5 +96,10 @@ TEST_F(PropertyLookupTest, ACubeMapInATwoDimensionalStageFallsThroughToTheDefaul
     EXPECT_EQ(cube.GetTextureID(), record.textureID);
     record = LookupTexture(m_Sheet, mainTex.index, kTexDimAny, &source);
     EXPECT_EQ(kLookupMaterialSheet, source);
+
+    record = LookupTexture(m_Sheet, kNoShaderPropertyID, kTexDim3D, &source);
+    EXPECT_EQ(kLookupDefault, source) << "no property: the default 3D entry";
+    EXPECT_EQ(0u, record.textureID);
+    EXPECT_EQ(kTexDim3D, record.GetDimension());
 }
 }  // namespace

@@ -149,6 +149,14 @@ TEST_F(ShaderAssetTest, AReleasedShaderIsBuiltAgainWhenFoundByName)
     EXPECT_EQ(shader, ScriptMapper::FindShaderForBuild(EngineString("Released"), dependencies, false));
     EXPECT_FALSE(shader->NeedsParsing());
     EXPECT_TRUE(shader->IsSupported());
+
+    // Found by name as scripts and render loops find it, too.
+    Shader::ReleaseAllQuelmarShaders(released);
+    ASSERT_TRUE(shader->NeedsParsing());
+    ASSERT_NE(nullptr, GetScriptMapperPtr());
+    EXPECT_EQ(shader, GetScriptMapperPtr()->FindShader(EngineString("Released")));
+    EXPECT_FALSE(shader->NeedsParsing());
+    EXPECT_TRUE(shader->IsSupported());
 }
 
 TEST_F(ShaderAssetTest, ReloadingEveryShaderRebuildsThem)

@@ -286,12 +286,15 @@ EngineString ReadFile(const EngineString& path)
     return content.str();
 }
 
-/// Set ORVEL_UPDATE_GOLDEN=1 to rewrite the dumps after a deliberate change.
+/// The dumps are not taken from the parser's output: every value in them was checked by hand to be the one the
+/// scanner tables, the grammar actions and the helper records give (for instance the combiner words of a
+/// "combine" line, the keyword bits 1 and 5 of DIRECTIONAL and SHADOWS_OFF, the channel masks of the Bind lines, a
+/// texture's sampler taken from its index, the line a #warning stands on after "#line 10"). A change to the parser
+/// that alters a dump has to be checked against those rules and the dump edited by hand.
 TEST(ShaderParser, GoldenDumps)
 {
     const char* sourceDir = std::getenv("ORVEL_TEST_SOURCE_DIR");
     ASSERT_NE(sourceDir, nullptr);
-    const bool update = std::getenv("ORVEL_UPDATE_GOLDEN") != nullptr;
     for (const char* name : {"FixedFunction", "Programs", "Properties"})
     {
         const EngineString base = EngineString(sourceDir) + "/tests/data/" + name;
@@ -302,8 +305,6 @@ TEST(ShaderParser, GoldenDumps)
         EngineString dump = DumpParseTree(parsed->Shader());
         for (const ShaderError& error : parsed->errors)
             dump += "error " + error.message + " @" + std::to_string(error.line) + (error.warning ? " warning\n" : "\n");
-        if (update)
-            std::ofstream(base + ".dump", std::ios::binary) << dump;
         EXPECT_EQ(dump, ReadFile(base + ".dump")) << name;
     }
 }

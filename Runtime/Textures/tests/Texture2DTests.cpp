@@ -218,6 +218,22 @@ TEST_F(Texture2DTest, APVRTCTwoBitLevelIsReadFromItsOwnBytesAndItsRowsRepeated)
     }
 }
 
+// A one-channel EAC texture reads back through the software decoder, as a device without EAC
+// uploads it: base 100, multiplier 0 and index 0 give 100 x 8 + 4 - 3 = 801 of 2047, byte 100.
+TEST_F(Texture2DTest, AOneChannelEACTextureReadsBackDecoded)
+{
+    Texture2D& texture = Make<Texture2D>();
+    ASSERT_TRUE(texture.InitTexture(8, 4, kTexFormatEAC_R, 0, 1, 0));
+    ASSERT_EQ(16, texture.GetCompleteImageSize());
+    const uint8_t blocks[16] = {100, 0x00, 0, 0, 0, 0, 0, 0, 255, 0x00, 0, 0, 0, 0, 0, 0};
+    std::memcpy(texture.GetRawImageData(), blocks, sizeof(blocks));
+    std::vector<uint8_t> rgba(8 * 4 * 4, 0xEE);
+    ASSERT_TRUE(texture.ReadMipLevelRGBA32(0, rgba.data()));
+    // The second block: 255 x 8 + 4 - 3 = 2041 -> 254.3 -> 254.
+    EXPECT_EQ((std::vector<uint8_t>{100, 0, 0, 255}), std::vector<uint8_t>(&rgba[0], &rgba[4]));
+    EXPECT_EQ((std::vector<uint8_t>{254, 0, 0, 255}), std::vector<uint8_t>(&rgba[7 * 4], &rgba[8 * 4]));
+}
+
 dynamic_array<uint8_t> WriteObject(Object& object)
 {
     dynamic_array<uint8_t> bytes;

@@ -109,7 +109,7 @@ namespace OrvelEngineTests
         public void ThePublishedDisplayListReplacesTheOldOne()
         {
             int updates = 0;
-            Display.DisplaysUpdatedDelegate handler = () => ++updates;
+            Display.DisplaysUpdatedHandler handler = () => ++updates;
             Display.onDisplaysUpdated += handler;
             try
             {

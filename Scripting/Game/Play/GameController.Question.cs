@@ -312,7 +312,10 @@ public partial class GameController
     {
         if (mode == (int)GameMode.Distance)
         {
-            string first = options.Count > 0 ? options[0] : "", second = options.Count > 1 ? options[1] : "";
+            // The options are the places' text keys, as on every answer button: shown as their
+            // texts, not as the keys themselves.
+            string first = options.Count > 0 ? LanguageHelper.Localize(options[0]) : "";
+            string second = options.Count > 1 ? LanguageHelper.Localize(options[1]) : "";
             return LanguageHelper.Localize(RoundTexts.DistanceQuestionKey)
                 .Replace(RoundTexts.FirstPlacePlaceholder, first)
                 .Replace(RoundTexts.SecondPlacePlaceholder, second);

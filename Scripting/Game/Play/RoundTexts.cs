@@ -20,23 +20,26 @@ public static class RoundTexts
     public const string WordBurst = "WordBurst";
     /// Objects whose names contain this are templates, never shown or removed.
     public const string TemplateMarker = "Template";
-    /// Children of the word panel whose names contain this fade in through their own children.
-    public const string GroupMarker = "Row";
+    /// Children of the word panel whose names contain this fade in through their own children: the
+    /// letter tiles, whose back and letter carry the fades (the tile itself has none).
+    public const string GroupMarker = "LetterTile";
     /// The child of a letter tile that shows its letter.
     public const string TileLetterLabel = "LetterLabel";
 
-    /// Mode 4's answer pictures: the resource path prefix and the text removed from the option.
-    public const string PicturePathPrefix = "Pictures/Answers/";
+    /// Mode 4's answer pictures, the content's outline of each shape: the resource path prefix and
+    /// the text removed from the option.
+    public const string PicturePathPrefix = "Silhouettes/";
     public const string PictureNameMarker = "#";
 
-    /// The header of mode 2 by level (0-2), of modes 6 and 11 with the subject placeholder.
-    public static readonly string[] ComparisonHeaderKeys = {"HeaderLarger", "HeaderLargerArea", "HeaderHigher"};
-    public const string NeighbourHeaderKey = "HeaderNeighbours";
-    public const string CapitalHeaderKey = "HeaderCapitalOf";
+    /// The header of mode 2 by level (0-2: area, land borders, coastline), of modes 6 and 11 with
+    /// the subject placeholder.
+    public static readonly string[] ComparisonHeaderKeys = {"HeaderLargerArea", "HeaderLongerBorders", "HeaderLongerCoastline"};
+    public const string NeighbourHeaderKey = "HeaderNeighbour";
+    public const string CapitalHeaderKey = "HeaderCapital";
     public const string SubjectPlaceholder = "{subject}";
-    /// The slider questions: the distance between two places, the value of a place.
+    /// The slider questions: the distance between two places, the area of a place.
     public const string DistanceQuestionKey = "QuestionDistance";
-    public const string ValueQuestionKey = "QuestionValue";
+    public const string ValueQuestionKey = "QuestionArea";
     public const string FirstPlacePlaceholder = "{place1}";
     public const string SecondPlacePlaceholder = "{place2}";
     /// The distance units, each with the value placeholder.

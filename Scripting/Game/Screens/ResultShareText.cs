@@ -1,5 +1,6 @@
 // The text the results screen offers for sharing: the share text of the current language with the
-// round's score and the shown (localized) name of the mode played.
+// round's score and the shown (localized) name of the mode played; the mode's key itself would be
+// shared as it stands ("ModeCountry").
 using System;
 
 public static class ResultShareText

@@ -277,6 +277,8 @@ public class UIMeshBatch : MonoBehaviour
                 }
                 else
                 {
+                    // A material needs a shader: without the depth-only one the widgets are drawn
+                    // without their depth pass rather than not at all.
                     Debug.LogError("The depth-only shader " + DepthShaderName + " was not found; no depth pass", this);
                 }
             }
@@ -306,7 +308,9 @@ public class UIMeshBatch : MonoBehaviour
     // mode off would make the panel's next push of its mode look the variant up and log again at
     // every frame, and the error would name the mode Off, not the one that has no variant: a
     // missing shader of the shipped data does not change while running, so one error that names
-    // it says all.
+    // it says all. With clipping off the base shader is put back: a draw call that clipped
+    // before would otherwise keep the clipped variant and go on cutting at the last rectangle,
+    // which no longer reaches the shader.
     void ApplyClipShader()
     {
         Shader baseShader = baseMaterialValue.shader;
@@ -342,6 +346,8 @@ public class UIMeshBatch : MonoBehaviour
         if (materialsDirty)
         {
             materialsDirty = false;
+            // The materials go on the renderer SetGeometry takes or adds (and are built when it
+            // adds one); before that this draw call has no renderer to give them to.
             if (meshRenderer != null && baseMaterialValue != null)
                 UpdateMaterials();
         }

@@ -38,17 +38,15 @@ public abstract class UITweener : UIRealTimeBehaviour
         return new AnimationCurve(new Keyframe(0f, 0f, 0f, 1f), new Keyframe(1f, 1f, 1f, 0f));
     }
 
-    /// The signed change of progress per second. A new duration gives a new rate in the same
-    /// direction: a rate taken without its sign would turn a tween played backwards round as soon
-    /// as its duration is changed, while only Play, ToggleDirection and the alternate repeat are
-    /// there to choose the direction.
+    /// The signed change of progress per second. A new duration gives a new rate played
+    /// forwards, so a tween running backwards when its duration changes turns round; Play and
+    /// ToggleDirection take the direction they want after asking for the rate.
     public float StepPerSecond()
     {
         if (durationSeconds != cachedDuration)
         {
             cachedDuration = durationSeconds;
-            float rate = Mathf.Abs(durationSeconds > 0f ? 1f / durationSeconds : InstantStepPerSecond);
-            stepPerSecond = stepPerSecond < 0f ? -rate : rate;
+            stepPerSecond = Mathf.Abs(durationSeconds > 0f ? 1f / durationSeconds : InstantStepPerSecond);
         }
         return stepPerSecond;
     }

@@ -54,7 +54,9 @@ public partial class UITextFont
     }
 
     /// Looks the sheet's entry up and takes uvRect from it at once, whichever of atlasEntry and
-    /// uvRect is read first; the symbols are looked up again.
+    /// uvRect is read first; the symbols are looked up again. Were the rectangle taken only by a
+    /// read of uvRect that finds no entry yet, a read of atlasEntry first would resolve the entry
+    /// and leave uvRect on the rectangle of the sheet before, until the next change of the font.
     void ResolveEntry()
     {
         string sheetName = glyphSheetName;

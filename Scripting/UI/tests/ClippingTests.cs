@@ -71,6 +71,10 @@ namespace OrvelUITests
             EngineHost.StepFrames(1);
             Assert.AreEqual(UIScene.ShaderName + UIMeshBatch.CutShaderSuffix, drawn.shader.name);
             Assert.AreEqual(UIScene.ShaderName, material.shader.name, "the widgets' material is left alone");
+
+            panel.clipMode = ClipMode.Off;
+            EngineHost.StepFrames(1);
+            Assert.AreEqual(UIScene.ShaderName, drawn.shader.name, "unclipped again with the base shader");
         }
 
         [Test]

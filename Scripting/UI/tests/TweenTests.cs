@@ -145,8 +145,29 @@ namespace OrvelUITests
             Assert.AreEqual(1f, tween.LastApplied);
 
             tween.durationSeconds = 2f;
-            Assert.AreNear(-0.5, tween.StepPerSecond(), 1e-6, "a new duration keeps a backward tween backwards");
-            Assert.AreEqual(PlayDirection.Backward, tween.Direction);
+            Assert.AreNear(0.5, tween.StepPerSecond(), 1e-6, "a new duration gives a forward rate");
+            Assert.AreEqual(PlayDirection.Forward, tween.Direction);
+        }
+
+        [Test]
+        public void ANewDurationTurnsATweenPlayedBackwardsRound()
+        {
+            ProbeTween tween = NewTween(1f);
+            tween.Play(true);
+            EngineHost.AdvanceClock(0.6);
+            EngineHost.StepFrames(1);
+            tween.Play(false);
+            EngineHost.AdvanceClock(0.2);
+            EngineHost.StepFrames(1);
+            float backwards = tween.Progress;
+            Assert.IsTrue(backwards > 0.3f && backwards < 0.5f, "played backwards from 0.6: " + backwards);
+
+            tween.durationSeconds = 2f;
+            EngineHost.AdvanceClock(0.2);
+            EngineHost.StepFrames(1);
+            Assert.AreEqual(PlayDirection.Forward, tween.Direction);
+            Assert.IsTrue(tween.Progress > backwards + 0.09f, "then forwards at the new rate: " + tween.Progress);
+            Assert.IsTrue(tween.enabled);
         }
 
         [Test]

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Files/File.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathUtility.h"
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/DelayedCallManager.h"
@@ -538,6 +539,50 @@ file "level0"
     ASSERT_NE(nullptr, component);
     EXPECT_EQ(gameObject, component->GetGameObject());
     EXPECT_TRUE(log.GetMessages().empty());
+}
+
+// primitive("...") generates a built-in shape into a Mesh: a cube of edge 1 (four vertices a
+// face), a quad of edge 1, a sphere of diameter 1; a shape it does not know is refused.
+TEST_F(DataBuilderEngineClassesTest, PrimitiveMeshesAreGeneratedAndUnknownShapesRefused)
+{
+    SceneDescription description;
+    std::string error;
+    ASSERT_TRUE(ParseSceneDescription(R"(file "resources"
+  object 1 Mesh primitive("Cube")
+    m_Name = "Cube"
+  object 2 Mesh primitive("Quad")
+  object 3 Mesh primitive("Sphere")
+)",
+                                      description, error))
+        << error;
+    {
+        DataBuilder builder;
+        ASSERT_TRUE(builder.Build(description, m_Folder)) << builder.GetError();
+    }
+    Restart();
+    const struct Case {
+        int pathID;
+        uint32_t vertices, indices;
+        float extent;
+    } cases[] = {{1, 24, 36, 0.5f}, {2, 4, 6, 0.5f}, {3, 25 * 17, 24 * 16 * 6 - 2 * 24 * 3, 0.5f}};
+    for (const Case& c : cases)
+    {
+        Mesh* mesh = PPtr<Mesh>(IDOf("resources", c.pathID));
+        ASSERT_NE(nullptr, mesh) << c.pathID;
+        EXPECT_EQ(c.vertices, mesh->GetVertexCount()) << c.pathID;
+        EXPECT_EQ(c.indices, mesh->GetTotalIndexCount()) << c.pathID;
+        EXPECT_EQ(1, mesh->GetSubMeshCount()) << c.pathID;
+        EXPECT_NEAR(c.extent, mesh->GetBounds().GetExtent().x, 1e-5f) << c.pathID;
+    }
+    EXPECT_STREQ("Cube", static_cast<Mesh*>(PPtr<Mesh>(IDOf("resources", 1)))->GetName());
+    DestroyAllTestObjects();
+
+    ASSERT_TRUE(ParseSceneDescription("file \"a\" object 1 Mesh primitive(\"Torus\")", description, error)) << error;
+    DataBuilder builder;
+    EXPECT_FALSE(builder.Build(description, m_Folder));
+    EXPECT_EQ("line 1: object 1 (Mesh) of 'a': 'Torus' is no primitive shape (Cube, Sphere, Capsule, Cylinder, Plane "
+              "or Quad)",
+              builder.GetError());
 }
 
 TEST_F(DataBuilderEngineClassesTest, AClassWithoutFieldsIsBuiltAndLoadsBack)

@@ -448,6 +448,29 @@ namespace GameEngineTests
             Assert.AreEqual(1, controller.Score);
         }
 
+        [Test]
+        public void TheDistanceQuestionNamesTheFramedPlacesByTheirTexts()
+        {
+            string texts = "QuestionDistance = From {place1} to {place2}?\n";
+            for (int i = 0; i < RoundFixture.CityCount; ++i)
+                texts += "city." + i + " = Town " + i + "\n";
+            Assert.IsTrue(EngineHost.CreateTextAsset("English", texts, true));
+            UIStringTable.Shared.activeLanguage = "English";
+            UITextWidget question = new GameObject(GameSceneNames.SliderQuestionLabel).AddComponent<UITextWidget>();
+            GameController controller = RoundFixture.StartRound(8, 0, DistanceContent());
+            for (int round = 0; round < 3; ++round)
+            {
+                RoundFixture.StepUntil(() => controller.Step == 3, 60 * 60, "question " + round);
+                string asked = "Town " + ContentProvider.GetQuestionKey().Substring("city.".Length);
+                string other = "Town " + ContentProvider.GetSecondTargetName().Substring("City".Length);
+                Assert.IsTrue(question.text == "From " + asked + " to " + other + "?" ||
+                              question.text == "From " + other + " to " + asked + "?",
+                              "the place asked about and the second place framed: " + question.text);
+                RoundFixture.Answer(controller, true);
+                RoundFixture.StepUntil(() => controller.Step == 1, 60 * 10, "the next question");
+            }
+        }
+
         /// The cities as places with coordinates, for the distance mode.
         static string DistanceContent()
         {

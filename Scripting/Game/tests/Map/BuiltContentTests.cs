@@ -67,7 +67,12 @@ namespace GameMapTests
                         int correct = ContentProvider.CorrectIndex;
                         Assert.IsTrue(correct >= 0 && correct < options.Count, where + " correct index " + correct);
                         if (mode == 8)
+                        {
                             Assert.IsTrue(ContentProvider.CorrectDistance > 0f && !float.IsNaN(ContentProvider.CorrectDistance), where);
+                            // The question is the distance between the first two options: the place
+                            // asked about is one of them.
+                            Assert.IsTrue(correct < 2, where + ": the place asked about is option " + correct);
+                        }
                         if (mode == 2 || mode == 8)
                             Assert.IsNotNull(GameObject.Find(ContentProvider.GetSecondTargetName()), where + " second place on the map");
                     }

@@ -230,6 +230,36 @@ namespace GameMapTests
         }
 
         [Test]
+        public void ThePuzzlesTilesFadeInWithTheirLettersWhenTheAnswersOpen()
+        {
+            GameClock.Set(new DateTime(2026, 3, 1, 12, 0, 0));
+            try
+            {
+                GameController controller = PlayOnTheMap(GameData.DailyMode, 0);
+                for (int frame = 0; frame < 60 * 60 && controller.Step != 3; ++frame)
+                    EngineHost.StepFrames(1);
+                Assert.AreEqual(3, controller.Step, "the puzzle is open");
+                EngineHost.StepFrames(30);
+                int tiles = 0;
+                for (GameObject tile; (tile = GameObject.Find(LetterTile.TilePrefix + tiles)) != null; ++tiles)
+                {
+                    Transform label = tile.transform.Find(RoundTexts.TileLetterLabel);
+                    Assert.IsNotNull(label, "tile " + tiles + " has its letter");
+                    UITextWidget letter = label.GetComponent<UITextWidget>();
+                    Assert.AreEqual(tile.GetComponent<LetterTile>().Letter, letter.text);
+                    Assert.AreNear(1.0, letter.alpha, 1e-3, "tile " + tiles + "'s letter has faded in");
+                    foreach (Transform part in tile.transform)
+                        Assert.AreNear(1.0, part.GetComponent<UIWidget>().alpha, 1e-3, part.name + " of tile " + tiles);
+                }
+                Assert.AreEqual(LetterTile.TargetLetters.Length, tiles, "a tile a letter");
+            }
+            finally
+            {
+                GameClock.Reset();
+            }
+        }
+
+        [Test]
         public void AFrameShowsTheMapUnderTheHud()
         {
             GameController controller = PlayOnTheMap(0, 0);

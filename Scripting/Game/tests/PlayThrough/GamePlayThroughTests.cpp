@@ -368,6 +368,93 @@ TEST(GamePlayThroughTest, ARightAnswerBurstsAroundItsButtonUntilTheNextQuestion)
     }
 }
 
+/// The picture of one frame of a run of the touch script (the run must end cleanly).
+RgbImage PlayedFrame(const char* touchScript, unsigned frame)
+{
+    GamePlaySession session;
+    GamePlayOptions options;
+    options.frames = frame + 1;
+    options.touchScript = TouchScript(touchScript);
+    const std::string shot = session.Folder() + "/" + touchScript + ".png";
+    options.screenshots.push_back({frame, shot});
+    ExpectCleanRun(session.Play(options));
+    RgbImage image;
+    std::string reason;
+    EXPECT_TRUE(ReadRgbPng(shot, image, reason)) << touchScript << ": " << reason;
+    return image;
+}
+
+// The HUD's boxes in the 640 x 1136 picture: its 960 units high fill the picture's height, from
+// the screen's centre.
+struct HudBox {
+    unsigned x0, y0, x1, y1;
+};
+
+HudBox HudUnits(float centreX, float centreY, float halfWidth, float halfHeight)
+{
+    const float pixels = 1136.0f / 960.0f;
+    return {unsigned(320.0f + (centreX - halfWidth) * pixels), unsigned(568.0f - (centreY + halfHeight) * pixels),
+            unsigned(320.0f + (centreX + halfWidth) * pixels), unsigned(568.0f - (centreY - halfHeight) * pixels)};
+}
+
+// The outline mode's first question: each of the four answers shows the outline of its own place,
+// a white shape over the map, not a blank white picture, and the question's other quads (the
+// header's frame, the score's frame) keep their own look.
+TEST(GamePlayThroughTest, TheOutlineModesAnswersShowTheOutlinesOfTheirPlaces)
+{
+    const RgbImage image = PlayedFrame("outline", kQuestionFrame);
+    const float buttons[4][2] = {{-132, -210}, {132, -210}, {-132, -316}, {132, -316}};
+    std::vector<int> whites;
+    for (const auto& button : buttons) {
+        const HudBox box = HudUnits(button[0], button[1], 125, 48);
+        const int area = int((box.x1 - box.x0) * (box.y1 - box.y0));
+        const int white = PixelsNear(image, box.x0, box.y0, box.x1, box.y1, 255, 255, 255);
+        EXPECT_GT(white, area / 50) << "the answer at " << button[0] << ", " << button[1] << " shows a picture";
+        EXPECT_LT(white, area * 2 / 5) << "the answer at " << button[0] << ", " << button[1] << " is an outline, not a blank";
+        whites.push_back(white);
+    }
+    EXPECT_FALSE(whites[0] == whites[1] && whites[1] == whites[2] && whites[2] == whites[3]) << "four outlines of their own";
+    // The question header's frame (520 wide at y 300) hides the land below it, left of its text.
+    const HudBox header = HudUnits(-200, 300, 30, 30);
+    EXPECT_EQ(0, PixelsNear(image, header.x0, header.y0, header.x1, header.y1, 54, 140, 32)) << "the header's frame";
+}
+
+// The daily puzzle of a fresh device: the header's texts are drawn over their shade, and the letter
+// of every tile of the tray's first row over the tile.
+TEST(GamePlayThroughTest, TheDailyPuzzleDrawsTheHeaderAndTheTilesLetters)
+{
+    const RgbImage image = PlayedFrame("daily", kQuestionFrame);
+    const HudBox title = HudUnits(0, 445, 110, 14);
+    EXPECT_GT(PixelsNear(image, title.x0, title.y0, title.x1, title.y1, 255, 255, 255), 150) << "the game's name, white";
+    // The first tray row (y -285, tiles 40 wide): the letters' dark blue on the green tiles.
+    const HudBox row = HudUnits(0, -285, 220, 16);
+    EXPECT_GT(PixelsNear(image, row.x0, row.y0, row.x1, row.y1, 18, 51, 82), 100) << "the tiles' letters";
+}
+
+// The distance mode's units toggle leaves with the level selection: it stands below the sixth
+// level's button there, and nowhere on the round's screen.
+TEST(GamePlayThroughTest, TheUnitsToggleStaysWithTheLevelSelection)
+{
+    GamePlaySession session;
+    GamePlayOptions options;
+    options.frames = kQuestionFrame + 1;
+    options.touchScript = TouchScript("distance");
+    const std::string levels = session.Folder() + "/levels.png", round = session.Folder() + "/round.png";
+    // The levels stand 70 frames after the details' play button.
+    options.screenshots = {{611, levels}, {kQuestionFrame, round}};
+    ExpectCleanRun(session.Play(options));
+    RgbImage levelsImage, roundImage;
+    std::string reason;
+    ASSERT_TRUE(ReadRgbPng(levels, levelsImage, reason)) << reason;
+    ASSERT_TRUE(ReadRgbPng(round, roundImage, reason)) << reason;
+    // The toggle's face (200 x 70 at 118.5, -335 of the 1136-high screens) in its blue.
+    const int face = 200 * 70;
+    EXPECT_GT(PixelsNear(levelsImage, 339, 869, 538, 938, 51, 115, 217), face / 2) << "the toggle on the levels";
+    EXPECT_EQ(0, PixelsNear(roundImage, 339, 869, 538, 938, 51, 115, 217)) << "no toggle over the round";
+    // The rows just above the toggle show the levels' backdrop: the sixth button ends above it.
+    EXPECT_EQ(200 * 4, PixelsNear(levelsImage, 339, 863, 539, 867, 13, 23, 46)) << "the sixth level clears the toggle";
+}
+
 // A tap at a point of the interface (units from the screen's centre, 1136 high on the default
 // device's 568 points): down in one frame, up two frames later.
 std::string Tap(unsigned frame, float x, float y)
