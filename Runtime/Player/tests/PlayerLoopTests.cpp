@@ -381,13 +381,15 @@ TEST_F(PlayerPauseTest, PausingTwiceActsOnceAndResumingWhileRunningDoesNothing)
     EXPECT_NEAR(before + 0.02, m_Time->GetCurTime(), 1e-6);
 }
 
-// Pausing and quitting take the cursor away from the window.
+// Pausing and quitting take the cursor away from the window: it is outside and not allowed there.
 TEST_F(PlayerPauseTest, PausingDisallowsTheCursor)
 {
     ScreenManager& screen = GetScreenManager();
     screen.SetCursorAllowed(true);
+    screen.SetCursorInsideWindow(true);
     SetPlayerPause(kPlayerPaused);
     EXPECT_FALSE(screen.GetCursorAllowed());
+    EXPECT_FALSE(screen.GetCursorInsideWindow());
 }
 
 TEST_F(PlayerPauseTest, RunInBackgroundResumesOnlyWhenSwitchedOn)
