@@ -137,7 +137,7 @@ public:
     {
         out = EngineString();
     }
-    void BoundValueToPropertyPath(EngineString& out, const GenericBoundValue&) const override { out = "m_Enabled"; }
+    void BoundValueToPropertyPath(EngineString& out, const GenericBoundValue&) const override { out = EngineString(); }
 
 private:
     MonoBehaviourPropertyBinding m_Binding;

@@ -238,6 +238,13 @@ void Camera::SetProjectionMatrix(const Matrix4x4f& matrix)
     }
 }
 
+void Camera::ResetProjectionMatrix()
+{
+    m_ImplicitProjection = true;
+    m_StandardProjection = true;
+    m_ProjectionDirty = m_WorldToClipDirty = true;
+}
+
 void Camera::AddImageFilter(const ImageFilter& filter)
 {
     m_RenderLoop->GetImageFilters().Add(filter);

@@ -97,6 +97,10 @@ public:
     void SetNormalizedViewportRect(const Rectf& rect);
     const Rectf& GetNormalizedViewportRect() const { return m_NormalizedViewPortRect; }
     void SetProjectionMatrix(const Matrix4x4f& matrix);
+    /// The projection follows the camera's settings again (after SetProjectionMatrix).
+    void ResetProjectionMatrix();
+    /// Whether the projection follows the camera's settings (no SetProjectionMatrix since).
+    bool IsProjectionImplicit() const { return m_ImplicitProjection; }
     void SetDepth(float depth) { m_Depth = depth; }
     float GetDepth() const { return m_Depth; }
     void SetRenderingPath(int path) { m_RenderingPath = path; }

@@ -1,6 +1,5 @@
-// The default engine interface: the class registry, the live objects, the script components and
-// script assets of the object model. The preload thread answers "nothing" until the player
-// installs a fuller interface.
+// The engine interface of the player: the class registry, the live objects, the script
+// components and script assets of the object model, and the runtime's socket-security flag.
 #include "Runtime/Mono/ScriptingEngineInterface.h"
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/RuntimeAdditions.h"
 #include "Runtime/Objects/Object.h"
 
 namespace {
@@ -52,8 +52,11 @@ public:
                 object->SetCachedScriptingObject(nullptr);
         }
     }
+    // The player loads its assemblies once, from the global managers' load at start-up, before
+    // any asynchronous operation can be queued or the preload thread started: there is nothing
+    // to wait for or stop (nothing in the player reloads them later).
     void StopPreloadingForReload() override {}
-    void SetSocketSecurityEnabled(bool) override {}
+    void SetSocketSecurityEnabled(bool enabled) override { ::SetSocketSecurityEnabled(enabled); }
     bool GetScriptAssetInfo(int instanceID, ScriptAssetInfo& info) override
     {
         MonoScript* script = PPtr<MonoScript>(instanceID);

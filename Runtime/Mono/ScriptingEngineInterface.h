@@ -1,7 +1,6 @@
 // What the scripting manager needs of the object model, the preload thread and the script
 // assets, reached through one narrow interface so the bridge builds before those subsystems.
-// The default answers the class and object queries from the object model and "none" for
-// script components, script assets and the preload thread; the player installs a fuller one.
+// The default answers from the object model; tests install their own.
 #pragma once
 
 #include <vector>

@@ -423,7 +423,7 @@ Object* LoadObjectByInstanceID(int32_t instanceID)
     if (instanceID <= 0 || IsObjectMapLockedHere())
         return nullptr;
     PersistentManagerInterface* manager = GetPersistentManagerInterface();
-    return manager != nullptr ? manager->LoadObject(instanceID) : nullptr;
+    return manager != nullptr ? manager->ReadObject(instanceID) : nullptr;
 }
 
 Object* FindOrLoadObjectThreadSafe(int32_t instanceID)
@@ -442,7 +442,7 @@ Object* FindOrLoadObjectThreadSafe(int32_t instanceID)
     if (object != nullptr || instanceID < 0)
         return object;
     PersistentManagerInterface* manager = GetPersistentManagerInterface();
-    return manager != nullptr ? manager->ReadObject(instanceID) : nullptr;
+    return manager != nullptr ? manager->LoadObjectOnLoadingThread(instanceID) : nullptr;
 }
 
 bool IsObjectAvailable(int32_t instanceID)

@@ -25,9 +25,9 @@ public:
 
     /// Main-thread load under the manager's lock: the object when already held, else read from
     /// its file and awoken (AwakeAfterLoad); null for an unknown ID or a file that is not open.
-    virtual Object* LoadObject(int32_t instanceID) = 0;
-    /// The same for other threads: reads on the calling thread and calls AwakeAfterLoadThreaded.
     virtual Object* ReadObject(int32_t instanceID) = 0;
+    /// The same for other threads: reads on the calling thread and calls AwakeAfterLoadThreaded.
+    virtual Object* LoadObjectOnLoadingThread(int32_t instanceID) = 0;
     /// Whether the ID names an object it holds, or one of an open file whose class is
     /// registered and not abstract; false for 0.
     virtual bool IsObjectAvailable(int32_t instanceID) = 0;

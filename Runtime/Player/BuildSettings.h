@@ -10,6 +10,7 @@
 #include "Runtime/Core/Strings/EngineString.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/GameManager.h"
+#include "Runtime/Transfer/AlignedStringList.h"
 
 class BuildSettings : public GlobalGameManager {
 public:
@@ -56,7 +57,8 @@ void BuildSettings::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.SetVersion(2);
-    transfer.Transfer(levels, "levels");
+    // Each level path is followed by alignment to 4.
+    TransferAlignedStringList(transfer, levels, "levels");
     static const char* const kReservedFlagNames[11] = {
         "reservedFlag0", "reservedFlag1", "reservedFlag2", "reservedFlag3", "reservedFlag4", "reservedFlag5",
         "reservedFlag6", "reservedFlag7", "reservedFlag8", "reservedFlag9", "reservedFlag10"};

@@ -45,6 +45,7 @@
 #include "Runtime/Player/PlayerShellInterface.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Player/ScreenshotSuperSize.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Renderers/MeshFilter.h"
@@ -554,6 +555,7 @@ void InstallRenderingLoopHooks()
     SetBuiltinLightTexturesCreator(CreateGeneratedTextures);
     InstallForwardAndVertexLitPaths();
     SetUpdateRenderersFunction(UpdatePendingRenderers);
+    InstallScreenshotSuperSize();
     PlayerLoopEngineHooks& hooks = GetPlayerLoopEngineHooks();
     hooks.RendererVisibilityUpdate = [] { GetRendererScene().EndFrameVisibility(); };
     hooks.RenderCameras = RenderAllCameras;

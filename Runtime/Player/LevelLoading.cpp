@@ -33,7 +33,12 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/ProceduralMaterials/ProceduralQueue.h"
 #include "Runtime/Objects/IDCollectorFunctor.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/MessageRegistry.h"
 #include "Runtime/Renderers/Renderer.h"
+#include "Runtime/Serialization/BuiltinResourceManager.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/Textures/RenderTexturePool.h"
@@ -95,6 +100,73 @@ void ApplyQualitySettings()
         quality->ApplySettings();
 }
 
+// The physics manager puts its settings (gravity, the layers' collision matrix, the default
+// material) into the physics scene once the level is in; the physics module already did so when
+// a switch made the scene anew, so this is idempotent.
+void AwakePhysicsManager()
+{
+    if (Object* physics = GetManagerPtrFromContext(ManagerContext::kPhysicsManager))
+        physics->AwakeAfterLoad(kDefaultAwakeFromLoad);
+}
+
+const char* LightmapsModeName(int mode)
+{
+    static const char* const kNames[] = {"Single Lightmaps", "Dual Lightmaps", "Directional Lightmaps", "RNM"};
+    return mode >= 0 && mode < 4 ? kNames[mode] : "";
+}
+
+// The lightmaps of a level loaded additively join the current list: its lightmapped renderers,
+// and its terrains (the built-in "Terrain" script, told by message), move their indices past the
+// lightmaps already there; the loaded settings do not stay.
+void MergeLoadedLightmaps(AwakeQueue& awakeQueue)
+{
+    LightmapSettings* loaded = nullptr;
+    for (int bucket = 0; bucket < AwakeQueue::kBucketCount && loaded == nullptr; ++bucket)
+        for (size_t i = 0; i < awakeQueue.GetBucketSize(bucket) && loaded == nullptr; ++i)
+            if (awakeQueue.GetItem(bucket, i).classID == kLightmapSettingsClassID) {
+                Object* object = InstanceIDMap::Lookup(awakeQueue.GetItem(bucket, i).instanceID);
+                if (object != nullptr && object->GetClassID() == LightmapSettings::kClassID)
+                    loaded = static_cast<LightmapSettings*>(object);
+            }
+    if (loaded == nullptr)
+        return;
+    LightmapSettings* current = GetLightmapSettings();
+    if (current != nullptr && current != loaded && !loaded->GetLightmaps().empty()) {
+        if (loaded->GetLightmapsMode() != current->GetLightmapsMode())
+            WarningString(FormatString("The loaded level has a different lightmaps mode than the current one. Current: "
+                                       "%s. Loaded: %s. Will use: %s.",
+                                       LightmapsModeName(current->GetLightmapsMode()),
+                                       LightmapsModeName(loaded->GetLightmapsMode()),
+                                       LightmapsModeName(current->GetLightmapsMode()))
+                              .c_str());
+        const int offset = int(current->GetLightmaps().size());
+        if (offset > 0) {
+            Object* terrainScript = AreBuiltinResourcesInitialized()
+                                        ? GetBuiltinResourceManager().GetResource(MonoScript::kClassID, "Terrain")
+                                        : nullptr;
+            for (int bucket = 0; bucket < AwakeQueue::kBucketCount; ++bucket)
+                for (size_t i = 0; i < awakeQueue.GetBucketSize(bucket); ++i) {
+                    Object* object = InstanceIDMap::Lookup(awakeQueue.GetItem(bucket, i).instanceID);
+                    if (object == nullptr)
+                        continue;
+                    if (object->IsDerivedFrom(Renderer::kClassID)) {
+                        Renderer& renderer = *static_cast<Renderer*>(object);
+                        const int index = renderer.GetLightmapIndex();
+                        if (index >= 0 && index < 254)
+                            renderer.SetLightmapIndex(index + offset);
+                    } else if (terrainScript != nullptr && object->GetClassID() == MonoBehaviour::kClassID &&
+                               static_cast<MonoBehaviour*>(object)->GetScript() == terrainScript) {
+                        MessageData data(kMessageParameterInt, offset);
+                        SendEngineMessageToObject(object, kShiftLightmapIndex, data);
+                    }
+                }
+        }
+        current->AppendLightmaps(loaded->GetLightmaps());
+    }
+    if (loaded != current)
+        DestroySingleObject(loaded);
+}
+
 // Registers the loaded objects, binds the level managers, closes the scene file unless it is
 // held in memory, and wakes the objects.
 void IntegrateLevelObjects(const EngineString& levelPath, AwakeQueue& awakeQueue, bool bindManagers)
@@ -128,6 +200,7 @@ void FinishLevelLoad()
     UpdateLegacyParticleEmitters();
     ParticleSystem::SyncJobs();
     ProcessPendingSceneUpdates();
+    AwakePhysicsManager();
     RunDelayedCalls(kRunAfterLevelLoad);
     ApplyQualitySettings();
 }
@@ -198,8 +271,9 @@ void PreloadLevelOperation::Perform()
     ProceduralQueue* procedural = m_LevelPath.empty() ? nullptr : GetProceduralQueue();
     if (procedural != nullptr)
         procedural->IncrementLoadCounter();
-    const bool hasSharedAssets =
-        !m_SharedAssetsPath.empty() && IsFileCreated(MakeAbsolutePath(m_SharedAssetsPath));
+    // A streamed level's shared assets are a file held in memory.
+    const bool hasSharedAssets = !m_SharedAssetsPath.empty() && (IsFileCreated(MakeAbsolutePath(m_SharedAssetsPath)) ||
+                                                                 manager.IsMemoryLoadedFile(m_SharedAssetsPath));
     if (hasSharedAssets) {
         // The loading thread's load looks the ID up under the object lock first: the main thread
         // may be changing the map meanwhile.
@@ -263,20 +337,11 @@ void PreloadLevelOperation::IntegrateMainThread()
         PlayerLoadLevelFromThread(m_LevelIndex, m_LevelPath, m_AwakeQueue);
     } else if (m_Mode == kLoadLevelAdditive) {
         IntegrateLevelObjects(m_LevelPath, m_AwakeQueue, false);
-        // The loaded level's lightmaps join the current list; the loaded settings do not stay.
-        for (int bucket = 0; bucket < 8; ++bucket)
-            for (size_t i = 0; i < m_AwakeQueue.GetBucketSize(bucket); ++i)
-                if (m_AwakeQueue.GetItem(bucket, i).classID == kLightmapSettingsClassID) {
-                    Object* loaded = InstanceIDMap::Lookup(m_AwakeQueue.GetItem(bucket, i).instanceID);
-                    LightmapSettings* current = GetLightmapSettings();
-                    if (loaded != nullptr && current != nullptr && loaded != current &&
-                        loaded->GetClassID() == LightmapSettings::kClassID)
-                        current->AppendLightmaps(static_cast<LightmapSettings*>(loaded)->GetLightmaps());
-                    DestroySingleObject(loaded);
-                }
+        MergeLoadedLightmaps(m_AwakeQueue);
     } else {
         DestroyLevelManagers();
         IntegrateLevelObjects(m_LevelPath, m_AwakeQueue, true);
+        AwakePhysicsManager();
         RunDelayedCalls(kRunAfterLevelLoad);
         ApplyQualitySettings();
     }
@@ -290,8 +355,7 @@ bool CanStreamedLevelBeLoaded(const EngineString& name)
     PersistentManager* manager = GetPersistentManagerPtr();
     if (manager == nullptr || !IsPlainLevelName(name))
         return false;
-    return manager->IsMemoryLoadedFile(FormatString("BuildPlayer-%s", name.c_str())) &&
-           manager->IsMemoryLoadedFile(FormatString("BuildPlayer-%s.sharedAssets", name.c_str()));
+    return manager->IsMemoryLoadedFile(FormatString("BuildPlayer-%s", name.c_str()));
 }
 
 bool GetLevelPathAndAssetPath(const EngineString& name, int index, EngineString* path, EngineString* sharedAssetsPath,
@@ -424,31 +488,9 @@ void DestroySceneGameObjects(LiveObjectList& gameObjects, bool keepDontSave)
         if (!object->IsPersistent() && (!keepDontSave || (object->GetHideFlags() & kDontSaveHideFlag) == 0))
             doomed.push_back(object->GetInstanceID());
     });
-    for (size_t i = 0; i < doomed.size(); ++i) {
-        // The next game object's bucket and the one after's are asked for while this one goes
-        // (the next is found, not read: its destruction may still come from this one's).
-        if (i + 2 < doomed.size())
-            InstanceIDMap::Prefetch(doomed[i + 2]);
-        if (i + 1 < doomed.size())
-            if (Object* next = InstanceIDMap::Lookup(doomed[i + 1]))
-                __builtin_prefetch(next);
-        if (GameObject* gameObject = static_cast<GameObject*>(InstanceIDMap::Lookup(doomed[i])))
-            DestroyGameObjectWithComponents(*gameObject);
-    }
-}
-
-namespace {
-// The scene's game objects go as a script's destroy call takes them: deactivated and told
-// (OnDisable, OnDestroy), roots with their hierarchies first, then those left (children of kept
-// or persistent parents), so that a component releases what it made (a generated mesh) with it.
-void DestroyLevelGameObjects()
-{
-    dynamic_array<Object*> gameObjects(kMemTempAlloc);
-    Object::FindObjectsOfClass(GameObject::kClassID, &gameObjects, true);
-    std::vector<int32_t> doomed;
-    for (Object* object : gameObjects)
-        if (!object->IsPersistent() && (object->GetHideFlags() & kDontSaveHideFlag) == 0)
-            doomed.push_back(object->GetInstanceID());
+    // As a script's destroy call takes them: deactivated and told (OnDisable, OnDestroy), roots
+    // with their hierarchies first, then those left (children of kept or persistent parents), so
+    // that a component releases what it made (a generated mesh) and a script saves what it keeps.
     for (int32_t id : doomed) {
         GameObject* gameObject = static_cast<GameObject*>(InstanceIDMap::Lookup(id));
         Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
@@ -459,12 +501,14 @@ void DestroyLevelGameObjects()
         if (Object* gameObject = InstanceIDMap::Lookup(id))
             DestroyObjectImmediateChecked(gameObject);
 }
-}  // namespace
 
 void UnloadCurrentLevel()
 {
     uint64_t start = GetProfileTicks();
-    DestroyLevelGameObjects();
+    {
+        LiveObjectList gameObjects(GameObject::kClassID);
+        DestroySceneGameObjects(gameObjects, true);
+    }
     DestroyLevelManagers();
     GetGlobalCallbacks().arrays[GlobalCallbacks::kDidUnloadPreviousLevel].Invoke();
     for (LevelCallback callback : DidUnloadSceneCallbacks())

@@ -66,8 +66,9 @@ void ResetLoadedLevel(int index);
 /// Destroys every scene game object that is neither persistent nor marked don't-save, then
 /// the level managers.
 void UnloadCurrentLevel();
-/// Destroys the game objects of the list that are not persistent (loaded from a file), with
-/// their components, in ascending instance ID; with keepDontSave those marked don't-save stay.
+/// Destroys the game objects of the list that are not persistent (loaded from a file) as a
+/// script's immediate destroy does (their scripts disabled and destroyed), roots first, each
+/// with its hierarchy; with keepDontSave those marked don't-save stay.
 void DestroySceneGameObjects(LiveObjectList& gameObjects, bool keepDontSave);
 /// Destroys the game object's components, then the game object.
 void DestroyGameObjectWithComponents(GameObject& gameObject);

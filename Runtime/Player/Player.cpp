@@ -59,11 +59,13 @@
 #include "Runtime/Player/UserAuthorizationHost.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/ProceduralMaterials/ThreadedProceduralQueue.h"
+#include "Runtime/Shaders/ShaderSystem.h"
 #include "Runtime/Serialization/BuiltinResourceManager.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/ResourceManager.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Text/TextMeshCache.h"
+#include "Runtime/Textures/RenderTexturePool.h"
 #include "Runtime/Textures/ScreenManager.h"
 
 #include <cstdlib>
@@ -92,6 +94,16 @@ void QuitNetworkManagers()
         Object* manager = GetManagerPtrFromContext(slot);
         if (manager != nullptr && manager->IsDerivedFrom(GameManager::kClassID))
             static_cast<GameManager*>(manager)->NetworkOnApplicationQuit();
+    }
+}
+
+// The screen manager is told the cursor left the window, and the cursor is no longer allowed
+// there, which releases its lock to the window.
+void ReleaseCursor()
+{
+    if (ScreenManager* screen = GetScreenManagerPtr()) {
+        screen->SetCursorInsideWindow(false);
+        screen->SetCursorAllowed(false);
     }
 }
 
@@ -165,13 +177,18 @@ bool InitializeEngine()
     Object::InitializeAllClasses();
     CreateMessageRegistry();
     InitializeManagerContext();
+    // The render-texture pool, the screen manager and the GUI manager are there before any
+    // class initialisation runs (the texture classes' hooks make the first two when an embedder
+    // runs the hooks without the engine; once made, they keep them).
+    RenderTexturePool::InitializeClass();
+    ScreenManager::InitializeClass();
+    InstallGUIPlayerServices(true);
     CallInitializeClassHooks();
     Gradient::StartupHook();
     // Before the first procedural material is constructed.
     CreateProceduralQueue();
     InstallAsyncOperationScripting();
     InstallUserAuthorizationHost(true);
-    InstallGUIPlayerServices(true);
     InstallPrimitiveServices(true);
     FillBehaviourPasses();
     s_EngineInitialized = true;
@@ -184,6 +201,7 @@ bool InitializeEngineGraphics()
         return true;
     PrintToConsole("Initialize engine version: %s\n", kEngineReleaseString);
     CreateJobScheduler();
+    InitQuelmarGlobals();
     CallPostInitializeClassHooks();
     BuildMessageHandlerTables();
     InitializeBuiltinResources();
@@ -193,7 +211,6 @@ bool InitializeEngineGraphics()
     const PersistentManager* persistent = GetPersistentManagerPtr();
     if (persistent != nullptr && IsFileCreated(persistent->ResolvePath(BuiltinResourceManager::kDefaultResourcesPath)))
         Shader::LoadErrorShader();
-    GUIStyle::SetDefaultFont(nullptr);
     s_EngineGraphicsInitialized = true;
     GetGlobalCallbacks().arrays[GlobalCallbacks::kInitializedEngineGraphics].Invoke();
     return true;
@@ -324,7 +341,9 @@ void RuntimeStaticCleanup()
     s_StaticInitialized = false;
     RunRuntimeCleanups();
     ClearCurrentDirectory();
-    GetMemoryManager().EndFrame(true);
+    MemoryManager& memory = GetMemoryManager();
+    memory.EndFrame(true);
+    memory.ReleaseThreadAllocators();
     // The memory manager is not shut down: static destructors run after this clean-up and free
     // their blocks through the global delete, which a shut-down manager could no longer hand to
     // the allocators that made them (they would leak).
@@ -378,6 +397,7 @@ bool PlayerInitEngineGraphics()
         PrintToConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
+    GUIStyle::SetDefaultFont(nullptr);
     return true;
 }
 
@@ -414,8 +434,7 @@ void SetPlayerPause(PlayerPauseState state)
     if (TimeManager* time = GetTimeManagerPtr())
         time->RequestSync();
     if (state == kPlayerPaused)
-        if (ScreenManager* screen = GetScreenManagerPtr())
-            screen->SetCursorAllowed(false);
+        ReleaseCursor();
     s_PauseState = state;
     MessageData data(kMessageParameterBool, state == kPlayerPaused);
     BroadcastMessageToActiveGameObjects(kOnApplicationPause, data);
@@ -440,8 +459,7 @@ void PlayerCleanup(bool cleanupEngine)
         QuitNetworkManagers();
         if (IAudio* audio = GetIAudio())
             audio->StopVideoTextures();
-        if (ScreenManager* screen = GetScreenManagerPtr())
-            screen->SetCursorAllowed(false);
+        ReleaseCursor();
         if (PreloadManager* preload = GetPreloadManagerPtr())
             preload->Stop();
     }
@@ -453,6 +471,10 @@ void PlayerCleanup(bool cleanupEngine)
     if (cleanupEngine) {
         if (s_EngineInitialized)
             CleanupEngine(gameObjects);
+        // The clean-up disabled and destroyed the scene's scripts: what they stored then is
+        // written too.
+        if (s_Shell.syncPreferences != nullptr)
+            s_Shell.syncPreferences();
         CleanupScriptingRuntime();
     }
     ReportUnreachedScheduledScreenshots();

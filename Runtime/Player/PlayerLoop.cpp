@@ -178,11 +178,11 @@ void PlayerLoop()
     Run("ProceduralMaterialUpdate", s_Hooks.ProceduralMaterialUpdate);
 
     Note("MouseInsideScreen");
-    if (input != nullptr && shell.setMouseInsideScreen != nullptr && shell.getScreenSize != nullptr) {
-        int width = 0, height = 0;
-        shell.getScreenSize(&width, &height);
-        Vector3f mouse = input->GetMousePosition();
-        shell.setMouseInsideScreen(mouse.x >= 0 && mouse.x <= width && mouse.y >= 0 && mouse.y <= height);
+    ScreenManager* screen = GetScreenManagerPtr();
+    if (input != nullptr && screen != nullptr) {
+        const Vector3f mouse = input->GetMousePosition();
+        screen->SetCursorInsideWindow(mouse.x >= 0 && mouse.x <= screen->GetWidth() && mouse.y >= 0 &&
+                                      mouse.y <= screen->GetHeight());
     }
 
     Note("TimeManager::Update");
@@ -305,9 +305,11 @@ void PlayerLoop()
     s_Stats.renderTime += GetProfileTicks() - renderStart;
 
     Run("ReleaseIntermediateRenderers", s_Hooks.ReleaseIntermediateRenderers);
+    // This device's screen manager keeps its requests for the shell, which recreates the surface
+    // at its next tick; the base screen manager applies them here.
     Note("ApplyPendingResolution");
-    if (ScreenManager* screen = GetScreenManagerPtr())
-        screen->ApplyPendingRequests();
+    if (ScreenManager* screenAtEnd = GetScreenManagerPtr())
+        screenAtEnd->ApplyPendingRequests();
     Note("InputManager::EndFrame");
     if (input != nullptr)
         input->EndFrame();

@@ -14,6 +14,7 @@
 #include "Runtime/Transfer/MathTypeTransfers.h"
 #include "Runtime/Serialization/NameAliases.h"
 #include "Runtime/Objects/TransferFunctions.h"
+#include "Runtime/Textures/Texture2D.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(PlayerSettings)
 

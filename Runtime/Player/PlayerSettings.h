@@ -12,6 +12,8 @@
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/PPtr.h"
 
+class Texture2D;
+
 /// The aspect ratios of other platforms' screen dialogs.
 struct AspectRatios {
     bool ratio4x3 = true;
@@ -43,7 +45,7 @@ struct PlayerSettingsValues {
     int accelerometerFrequency = 60;
     std::string companyName;
     std::string productName;
-    PPtr<Object> defaultCursor;
+    PPtr<Texture2D> defaultCursor;
     Vector2f cursorHotspot = Vector2f(0, 0);
     int defaultScreenWidth = 1024;
     int defaultScreenHeight = 768;

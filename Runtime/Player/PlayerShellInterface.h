@@ -25,8 +25,7 @@ struct PlayerShellCallbacks {
     void (*deliverPluginMessages)() = nullptr;
     /// Delivers at most one queued social-platform completion.
     void (*dispatchSocialCallback)() = nullptr;
-    /// Tells the screen manager whether the mouse lies inside the screen; answers its size.
-    void (*setMouseInsideScreen)(bool inside) = nullptr;
+    /// The screen's size in pixels.
     void (*getScreenSize)(int* width, int* height) = nullptr;
     /// Monotonic seconds since start-up: the time manager's clock unless a test sets its own
     /// (0 without a shell).

@@ -27,7 +27,7 @@ struct ScreenshotRequest {
     int superSize = 0;
 };
 ScreenshotRequest s_Request;
-ScreenshotRenderFunction s_RenderFunction = nullptr;
+ScreenshotSuperSizeRendering s_SuperSize;
 // The command line's schedule, read when first needed, and the last frame the loop counted.
 std::vector<ScheduledScreenshot> s_Schedule;
 bool s_ScheduleRead = false;
@@ -177,9 +177,9 @@ int GetRequestedScreenshotSuperSize()
     return s_Request.superSize;
 }
 
-void SetScreenshotRenderFunction(ScreenshotRenderFunction function)
+void SetScreenshotSuperSizeRendering(const ScreenshotSuperSizeRendering& rendering)
 {
-    s_RenderFunction = function;
+    s_SuperSize = rendering;
 }
 
 void CaptureScreenshot()
@@ -206,11 +206,12 @@ void CaptureScreenshot()
             } else {
                 std::vector<uint8_t> scratch(size_t(width) * size_t(height) * 4);
                 captured = true;
+                if (s_SuperSize.begin != nullptr)
+                    s_SuperSize.begin(s);
                 for (int i = 0; i < s && captured; ++i) {
                     for (int j = 0; j < s && captured; ++j) {
-                        if (s_RenderFunction != nullptr)
-                            s_RenderFunction((float(j) / s - 0.5f) / (width / 2.0f),
-                                             (float(i) / s - 0.5f) / (height / 2.0f));
+                        if (s_SuperSize.render != nullptr)
+                            s_SuperSize.render(j, i, s);
                         captured = device->CaptureScreenshot(x, y, width, height, scratch.data());
                         for (int py = 0; py < height; ++py)
                             for (int px = 0; px < width; ++px) {
@@ -223,6 +224,8 @@ void CaptureScreenshot()
                             }
                     }
                 }
+                if (s_SuperSize.end != nullptr)
+                    s_SuperSize.end();
             }
         }
     }

@@ -1,6 +1,7 @@
 // Screenshots asked for by scripts: the request is noted, the shell's present step reads the
-// device's viewport of the current target back through the graphics device (rendering it again s x s times with sub-pixel offsets
-// when super-sized), and one writer thread encodes it as an RGB PNG below the Documents folder.
+// device's viewport of the current target back through the graphics device (rendering it again
+// s x s times with sub-pixel offsets when super-sized), and one writer thread encodes it as an RGB
+// PNG below the Documents folder.
 #pragma once
 
 #include "Runtime/Core/Strings/EngineString.h"
@@ -45,10 +46,16 @@ void CaptureScreenshot();
 /// Joins the writer (shut-down, and before each new capture).
 void WaitForScreenshotWriter();
 
-/// Renders the frame again with the cameras' projections shifted by (dx, dy) in normalized
-/// device units; set by the rendering core (until then the frame is read back as it is).
-typedef void (*ScreenshotRenderFunction)(float dx, float dy);
-void SetScreenshotRenderFunction(ScreenshotRenderFunction function);
+/// A super-sized capture of s x s renders the frame again s x s times: `begin` once (the
+/// textures' mip bias and the anisotropy limits set for the capture), `render` for each column
+/// offset j and row offset i (the cameras' projections shifted by a fraction of their pixels),
+/// `end` once (everything put back). Without them the frame is read back as it is.
+struct ScreenshotSuperSizeRendering {
+    void (*begin)(int superSize) = nullptr;
+    void (*render)(int column, int row, int superSize) = nullptr;
+    void (*end)() = nullptr;
+};
+void SetScreenshotSuperSizeRendering(const ScreenshotSuperSizeRendering& rendering);
 
 /// An RGBA image as read from GL (bottom row first); the RGB PNG is written top row first.
 struct ScreenshotImage {

@@ -25,7 +25,10 @@ MonoObject* Resources_Load(MonoString* path, MonoObject* systemType)
     ResourceManager* resources = GetResourceManagerPtr();
     if (klass == nullptr || resources == nullptr)
         return nullptr;
+    // The first entry of the type (or a game object with a component of it) wins; otherwise the
+    // last entry of another kind that is no game object is the answer.
     const ResourceManager::range candidates = resources->GetPathRange(ConvertScriptingStringToUtf8(path));
+    ScriptingObjectPtr result = nullptr;
     for (ResourceManager::iterator it = candidates.first; it != candidates.second; ++it)
     {
         const int32_t instanceID = it->second.GetInstanceID();
@@ -34,13 +37,23 @@ MonoObject* Resources_Load(MonoString* path, MonoObject* systemType)
             continue;
         resources->PreloadDependencies(instanceID);
         ScriptingObjectPtr wrapper = GetScriptingWrapperForObject(object);
-        if (wrapper != nullptr && ScriptingClassIsSubclassOf(GetScriptingClassOfObject(wrapper), klass))
+        if (wrapper == nullptr)
+        {
+            result = nullptr;
+            continue;
+        }
+        if (ScriptingClassIsSubclassOf(GetScriptingClassOfObject(wrapper), klass))
             return wrapper;
         if (object->IsDerivedFrom(GameObject::kClassID))
+        {
             if (ScriptingObjectPtr component = GetComponentOfType(*static_cast<GameObject*>(object), systemType))
                 return component;
+            result = nullptr;
+            continue;
+        }
+        result = wrapper;
     }
-    return nullptr;
+    return result;
 }
 
 MonoArray* Resources_FindObjectsOfTypeAll(MonoReflectionType* type)

@@ -118,11 +118,10 @@ public:
 
     // Loading (PersistentManagerLoading.cpp).
     /// Main thread: the object, read from its file and awoken with mode 1 when not yet loaded.
-    Object* LoadObject(int32_t instanceID) override;
-    /// Any other thread: LoadObjectOnLoadingThread.
     Object* ReadObject(int32_t instanceID) override;
-    /// Loading thread: reads the object without registering it; the main thread integrates it.
-    Object* LoadObjectOnLoadingThread(int32_t instanceID);
+    /// Loading thread (and any thread but the main one): reads the object without registering
+    /// it; the main thread integrates it.
+    Object* LoadObjectOnLoadingThread(int32_t instanceID) override;
     void LoadObjectsOnLoadingThread(const int32_t* instanceIDs, int count, LoadProgress* progress);
     /// The listed objects of the file (count -1: all of them), with preallocated instance IDs
     /// (instance ID = range start + 2 x path ID) or remapped ones; `instanceIDs` (may be null)

@@ -39,11 +39,6 @@ Object* LookupLocked(int32_t instanceID)
 
 Object* PersistentManager::ReadObject(int32_t instanceID)
 {
-    return LoadObjectOnLoadingThread(instanceID);
-}
-
-Object* PersistentManager::LoadObject(int32_t instanceID)
-{
     MutexLocker lock(m_ManagerLock);
     if (Object* queued = TakeFromActivationQueue(instanceID))
         return queued;

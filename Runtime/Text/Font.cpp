@@ -9,24 +9,12 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TransferFunctions.h"
 #include "Runtime/Text/FontServices.h"
+#include "Runtime/Transfer/AlignedStringList.h"
 
 namespace {
 
 const char* const kFontWithoutNamesError = "Font does not contain font names!";
 const char* const kNamesOfBitmapFontError = "Font.names can only be set for dynamic fonts.";
-
-/// A family name as the file stores it: a string followed by alignment to 4.
-struct AlignedFontName {
-    EngineString text;
-
-    static const char* GetTypeString() { return "string"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.TransferSTLStyleArray(text);
-        transfer.Align();
-    }
-};
 
 /// The stored float size toward zero; values no int holds are clamped, NaN reads as 0.
 int32_t FontSizeFromStoredValue(float value)
@@ -129,22 +117,8 @@ void Font::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_Ascent, "m_Ascent", kMetaFileIdentity);
     transfer.Transfer(m_DefaultStyle, "m_DefaultStyle", kMetaFileIdentity);
 
-    if constexpr (!TransferFunction::kIsRemapPPtrTransfer)
-    {
-        std::vector<AlignedFontName> names;
-        if (!transfer.IsReading())
-        {
-            for (const EngineString& name : m_FontNames)
-                names.push_back(AlignedFontName{name});
-        }
-        transfer.Transfer(names, "m_FontNames", kMetaFileIdentity);
-        if (transfer.IsReading())
-        {
-            m_FontNames.clear();
-            for (AlignedFontName& name : names)
-                m_FontNames.push_back(std::move(name.text));
-        }
-    }
+    // Each family name is followed by alignment to 4.
+    TransferAlignedStringList(transfer, m_FontNames, "m_FontNames", kMetaFileIdentity);
 
     transfer.Transfer(m_FallbackFonts, "m_FallbackFonts", kMetaFileIdentity);
     transfer.Align();

@@ -65,6 +65,10 @@ public:
     virtual int GetSleepTimeout() const { return kNeverSleep; }
     virtual void SetSleepTimeout(int) {}
 
+    /// Whether the mouse lies inside the screen, as the player loop reports it each frame (and
+    /// outside once the player pauses or quits).
+    bool GetCursorInsideWindow() const { return m_CursorInsideWindow; }
+    void SetCursorInsideWindow(bool inside) { m_CursorInsideWindow = inside; }
     bool GetCursorLock() const { return m_CursorLocked; }
     /// Stores the lock, then shows the cursor as the cursor query answers.
     void SetCursorLock(bool lock);
@@ -112,6 +116,7 @@ protected:
     int32_t m_RequestedRefreshRate = -1;
     bool m_CursorAllowed = true;
     bool m_CursorLocked = false;
+    bool m_CursorInsideWindow = false;
     bool m_FullScreen = false;
     int32_t m_Width = 0;
     int32_t m_Height = 0;

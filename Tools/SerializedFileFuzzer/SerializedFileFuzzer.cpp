@@ -351,7 +351,7 @@ void LoadEveryObjectOfDataFile()
             const int32_t instanceID = manager.InstanceIDForPathAndLocalID(path, entry.pathID);
             if (instanceID == 0)
                 continue;
-            Object* object = manager.LoadObject(instanceID);
+            Object* object = manager.ReadObject(instanceID);
             if (object != nullptr && seen.insert(object).second)
                 loaded.push_back(object);
         }

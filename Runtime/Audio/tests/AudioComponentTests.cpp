@@ -697,7 +697,7 @@ TEST_F(AudioComponentTest, AClipStreamedFromItsFilesStreamingImagePlaysItsRegion
         // As the next run reads the file.
         PathNamePersistentManager persistent(2);
         AudioTest::LogRecorder log;
-        AudioClip* clip = dynamic_cast<AudioClip*>(persistent.LoadObject(persistent.InstanceIDForPathAndLocalID(path.c_str(), 1)));
+        AudioClip* clip = dynamic_cast<AudioClip*>(persistent.ReadObject(persistent.InstanceIDForPathAndLocalID(path.c_str(), 1)));
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(clip->GetResourcePath(), image);
         EXPECT_EQ(clip->GetLoadType(), kAudioStreamFromResource);
@@ -713,7 +713,7 @@ TEST_F(AudioComponentTest, AClipStreamedFromItsFilesStreamingImagePlaysItsRegion
         EXPECT_TRUE(source.IsPlaying());
         source.Stop(true);
 
-        AudioClip* cut = dynamic_cast<AudioClip*>(persistent.LoadObject(persistent.InstanceIDForPathAndLocalID(path.c_str(), 2)));
+        AudioClip* cut = dynamic_cast<AudioClip*>(persistent.ReadObject(persistent.InstanceIDForPathAndLocalID(path.c_str(), 2)));
         ASSERT_NE(cut, nullptr);
         EXPECT_EQ(cut->GetSound(), nullptr);
         EXPECT_FALSE(cut->IsReadyToPlay());

@@ -284,6 +284,14 @@ void MemoryManager::DetachThread()
     m_NumAllocators = 0;
 }
 
+void MemoryManager::ReleaseThreadAllocators()
+{
+    for (int i = 0; i < m_NumAllocators; ++i)
+        m_Allocators[i]->DetachThread();
+    if (m_TempAllocator)
+        m_TempAllocator->DetachThread();
+}
+
 void MemoryManager::EndFrame(bool shuttingDown)
 {
     if (m_TempAllocator)

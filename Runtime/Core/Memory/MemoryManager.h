@@ -47,6 +47,10 @@ public:
     /// fallback-only routing.
     void DetachThread();
     void EndFrame(bool shuttingDown);
+    /// Releases the calling thread's own allocators (its temporary stack): at exit, the
+    /// allocators themselves stay for what static destruction still frees. A later AttachThread
+    /// gives the thread a new stack.
+    void ReleaseThreadAllocators();
 
     /// Writes the out-of-memory report to the console and the log (mode kLogModeSevere).
     void OutOfMemoryReport(size_t size, int alignment, MemoryLabel label, int line, const char* file);

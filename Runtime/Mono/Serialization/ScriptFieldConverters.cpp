@@ -348,7 +348,7 @@ ScriptingObjectPtr InstanceIDToScriptingObject(int32_t instanceID, bool loadFlag
         UnlockObjectMap();
         if (object == nullptr && instanceID > 0)
             if (PersistentManagerInterface* manager = GetPersistentManagerInterface())
-                object = manager->ReadObject(instanceID);
+                object = manager->LoadObjectOnLoadingThread(instanceID);
     }
     else
         object = PPtr<Object>(instanceID);

@@ -200,6 +200,8 @@ TEST_F(SceneGraphBindingTest, ResourcesLoadIgnoresCaseAndAnswersTheRequestedType
     resources->GetContainer().insert({"textures/logo", PPtr<Object>(holder)});
     resources->GetContainer().insert({"textures/logo", PPtr<Object>(logo)});
     resources->GetContainer().insert({"textures/gone", PPtr<Object>(-424242)});
+    resources->GetContainer().insert({"textures/other", PPtr<Object>(logo)});
+    resources->GetContainer().insert({"textures/other", PPtr<Object>(holder)});
 
     struct Case {
         const char* path;
@@ -211,7 +213,10 @@ TEST_F(SceneGraphBindingTest, ResourcesLoadIgnoresCaseAndAnswersTheRequestedType
         {"TEXTURES/LOGO", GetFixtureClass("TextAsset", true), logo},
         {"textures/logo", GetFixtureClass("GameObject", true), holder},
         {"Textures/Logo", GetFixtureClass("TraceScript"), script},
-        {"Textures/Logo", GetFixtureClass("Camera", true), nullptr},
+        // Nothing of the type: the last entry of another kind that is no game object is the
+        // answer, and a game object without a component of the type after it makes it null.
+        {"Textures/Logo", GetFixtureClass("Camera", true), logo},
+        {"Textures/Other", GetFixtureClass("Camera", true), nullptr},
         {"Textures/Gone", GetFixtureClass("Object", true), nullptr},
     };
     for (const Case& c : cases)

@@ -14,6 +14,7 @@
 #include "Runtime/Mono/tests/MonoTestEnvironment.h"
 #include "Runtime/Mono/tests/ScriptComponentTestSupport.h"
 #include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/Transform.h"
 
 namespace {
@@ -141,6 +142,22 @@ TEST_F(ScriptComponentLookupTest, SendMessageReachesDisabledScriptsOfActiveObjec
     EXPECT_EQ("", TakeTrace());
 }
 
+// A receiver that destroys the game object ends the call there: the scripts after it hear
+// nothing, and a receiver was found.
+TEST_F(ScriptComponentLookupTest, SendMessageStopsAtAReceiverThatDestroysTheGameObject)
+{
+    MonoBehaviour* destroyer = NewNode("GreetingDestroyerScript");
+    GameObject& gameObject = *destroyer->GetGameObject();
+    const int32_t gameObjectID = gameObject.GetInstanceID();
+    MonoBehaviour* greeter = static_cast<MonoBehaviour*>(Object::Produce(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    greeter->SetScript(PPtr<MonoScript>(NewScript("GreeterScript")));
+    gameObject.AddComponentInternal(greeter);
+    TakeTrace();
+    EXPECT_TRUE(SendMessageToGameObject(gameObject, "Hello", nullptr));
+    EXPECT_EQ("Destroyer;", TakeTrace());
+    EXPECT_EQ(nullptr, InstanceIDMap::Lookup(gameObjectID));
+}
+
 TEST_F(ScriptComponentLookupTest, AMissingArgumentIsReportedAndNothingIsCalled)
 {
     MonoBehaviour* greeter = NewNode("GreeterScript");
@@ -161,6 +178,18 @@ TEST_F(ScriptComponentLookupTest, GetComponentByNameTakesEngineClassNamesFirst)
     EXPECT_NE(nullptr, GetComponentByName(gameObject, "Transform"));
     EXPECT_EQ(nullptr, GetComponentByName(gameObject, "Camera"));
     EXPECT_EQ(nullptr, GetComponentByName(gameObject, ""));
+
+    // The name of an engine component class the object lacks finds nothing, even where a script
+    // class of that name is on it.
+    MonoScript* named = static_cast<MonoScript*>(Object::Produce(MonoScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    named->Init("", "Transform", "MonoTestFixtures.Named", "MonoTestFixtures.dll", false);
+    named->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    MonoBehaviour* impostor = NewScriptedObject("SilentScript");
+    impostor->SetScript(PPtr<MonoScript>(named));
+    ASSERT_NE(nullptr, impostor->GetInstance());
+    ASSERT_EQ(nullptr, impostor->GetGameObject()->QueryTransform());
+    EXPECT_EQ(nullptr, GetComponentByName(*impostor->GetGameObject(), "Transform"));
+    EXPECT_EQ(impostor->GetInstance(), GetComponentByName(*impostor->GetGameObject(), "MonoTestFixtures.Named.Transform"));
 }
 
 TEST_F(ScriptComponentLookupTest, EnabledCurveSwitchesOutsideTheThreshold)

@@ -25,8 +25,8 @@ public:
     SameFilePersistentManager() { SetPersistentManagerInterface(this); }
     ~SameFilePersistentManager() override { SetPersistentManagerInterface(nullptr); }
 
-    Object* LoadObject(int32_t) override { return nullptr; }
     Object* ReadObject(int32_t) override { return nullptr; }
+    Object* LoadObjectOnLoadingThread(int32_t) override { return nullptr; }
     bool IsObjectAvailable(int32_t) override { return false; }
     void InstanceIDToFileIDAndPathID(int32_t instanceID, int32_t* fileID, int32_t* pathID) override
     {
@@ -48,12 +48,12 @@ class OneScriptPersistentManager : public SameFilePersistentManager {
 public:
     explicit OneScriptPersistentManager(MonoScript& script) : m_Script(script) {}
 
-    Object* LoadObject(int32_t instanceID) override
+    Object* ReadObject(int32_t instanceID) override
     {
         ++loads;
         return instanceID == m_Script.GetInstanceID() ? &m_Script : nullptr;
     }
-    Object* ReadObject(int32_t instanceID) override
+    Object* LoadObjectOnLoadingThread(int32_t instanceID) override
     {
         ++reads;
         return instanceID == m_Script.GetInstanceID() ? &m_Script : nullptr;

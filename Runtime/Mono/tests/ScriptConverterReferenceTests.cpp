@@ -18,12 +18,12 @@ public:
     OneFilePersistentManager() { SetPersistentManagerInterface(this); }
     ~OneFilePersistentManager() override { SetPersistentManagerInterface(nullptr); }
 
-    Object* LoadObject(int32_t instanceID) override
+    Object* ReadObject(int32_t instanceID) override
     {
         loaded.push_back(instanceID);
         return Make(instanceID);
     }
-    Object* ReadObject(int32_t instanceID) override
+    Object* LoadObjectOnLoadingThread(int32_t instanceID) override
     {
         read.push_back(instanceID);
         return Make(instanceID);

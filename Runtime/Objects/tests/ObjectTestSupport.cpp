@@ -267,7 +267,7 @@ Object* FakePersistentManager::Produce(int32_t instanceID, int creationMode)
     return object;
 }
 
-Object* FakePersistentManager::LoadObject(int32_t instanceID)
+Object* FakePersistentManager::ReadObject(int32_t instanceID)
 {
     loadRequests.push_back(instanceID);
     if (Object* loaded = InstanceIDMap::Lookup(instanceID))
@@ -278,7 +278,7 @@ Object* FakePersistentManager::LoadObject(int32_t instanceID)
     return object;
 }
 
-Object* FakePersistentManager::ReadObject(int32_t instanceID)
+Object* FakePersistentManager::LoadObjectOnLoadingThread(int32_t instanceID)
 {
     readRequests.push_back(instanceID);
     Object* object = Produce(instanceID, kCreateObjectFromNonMainThread);

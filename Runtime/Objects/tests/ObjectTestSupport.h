@@ -99,8 +99,8 @@ public:
 
     void AddFile(const std::string& path, const std::vector<SerializedObjectEntry>& objects);
 
-    Object* LoadObject(int32_t instanceID) override;
     Object* ReadObject(int32_t instanceID) override;
+    Object* LoadObjectOnLoadingThread(int32_t instanceID) override;
     bool IsObjectAvailable(int32_t instanceID) override;
     void InstanceIDToFileIDAndPathID(int32_t instanceID, int32_t* fileID, int32_t* pathID) override;
     int32_t FileIDAndPathIDToInstanceID(int32_t fileID, int32_t pathID) override;

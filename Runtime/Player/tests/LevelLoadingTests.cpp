@@ -3,8 +3,12 @@
 // assets nothing alive uses any more (a script's too, and also an object it made), additive
 // loads that keep the scene, shared assets listed by their PreloadData, unknown levels, the
 // loaded-level record and streamed names; a level switch empties the particle systems' caches of
-// collision planes; an additive load appends its lightmaps; a level of procedural materials completes only once their outputs are uploaded.
+// collision planes; an additive load appends its lightmaps and its lightmapped renderers follow them;
+// a level of procedural materials completes only once their outputs are uploaded.
+#include "Runtime/Core/Files/File.h"
+#include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/GameObjectCreation.h"
@@ -13,6 +17,9 @@
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/HideFlags.h"
 #include "Runtime/Renderers/MeshFilter.h"
+#include "Runtime/Renderers/MeshRenderer.h"
+#include "Runtime/Textures/LightmapSettings.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/Player.h"
@@ -26,9 +33,11 @@
 #include "Runtime/Textures/RenderTexturePool.h"
 #include "Runtime/Textures/Texture2D.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 // The global managers and the two levels of every bundle here.
@@ -273,6 +282,71 @@ file "level0"
     EXPECT_NE(0, ids["Island Near"]);
 }
 
+// A level loaded additively brings lightmaps: they follow the current ones, its lightmapped
+// renderers move their indices past those (an unlit renderer keeps none), a different lightmaps
+// mode is reported and the current one stays, and the loaded settings do not stay.
+TEST_F(LevelLoadingTest, AnAdditiveLevelsLightmapsFollowTheCurrentOnes)
+{
+    ASSERT_EQ("", BuildAndLoad(R"(
+  object 1 PlayerSettings
+  object 2 BuildSettings
+    levels = ["Scenes/Lit", "Scenes/Annex"]
+  object 3 TimeManager
+  object 4 LightmapSettings
+    m_Lightmaps = [{m_Lightmap: ref(5)}, {m_Lightmap: ref(6)}]
+    m_LightmapsMode = 1
+  object 5 Texture2D
+    m_Name = "Lit 0"
+  object 6 Texture2D
+    m_Name = "Lit 1"
+file "level0"
+  object 1 LightmapSettings
+    m_Lightmaps = [{m_Lightmap: ref(2)}]
+    m_LightmapsMode = 2
+  object 2 Texture2D
+    m_Name = "Annex 0"
+  object 3 GameObject
+    m_Name = "Annex Wall"
+    m_Component = [{first: 4, second: ref(4)}, {first: 23, second: ref(5)}]
+  object 4 Transform
+    m_GameObject = ref(3)
+  object 5 MeshRenderer
+    m_GameObject = ref(3)
+    m_LightmapIndex = 0
+  object 6 GameObject
+    m_Name = "Annex Lamp"
+    m_Component = [{first: 4, second: ref(7)}, {first: 23, second: ref(8)}]
+  object 7 Transform
+    m_GameObject = ref(6)
+  object 8 MeshRenderer
+    m_GameObject = ref(6)
+    m_LightmapIndex = 255
+)"));
+    ConsoleCapture console;
+    PlayerLoadFirstLevel();
+    LightmapSettings* current = GetLightmapSettings();
+    ASSERT_NE(nullptr, current);
+    ASSERT_EQ(2u, current->GetLightmaps().size());
+    LogCapture log;
+    PreloadLevelOperation* operation = LoadLevelAsync("Annex", -1, true, false);
+    ASSERT_NE(nullptr, operation);
+    while (!operation->IsDone())
+        GetPreloadManager().UpdatePreloading();
+    operation->Release();
+    EXPECT_EQ(std::vector<std::string>({"The loaded level has a different lightmaps mode than the current one. Current: "
+                                        "Dual Lightmaps. Loaded: Directional Lightmaps. Will use: Dual Lightmaps."}),
+              log.GetMessages());
+    EXPECT_EQ(current, GetLightmapSettings());
+    EXPECT_EQ(1, current->GetLightmapsMode());
+    ASSERT_EQ(3u, current->GetLightmaps().size());
+    Texture2D* appended = current->GetLightmaps()[2].m_Lightmap;
+    ASSERT_NE(nullptr, appended);
+    EXPECT_STREQ("Annex 0", appended->GetName());
+    EXPECT_EQ(2, Find("Annex Wall")->QueryComponent<MeshRenderer>()->GetLightmapIndex());
+    EXPECT_EQ(-1, Find("Annex Lamp")->QueryComponent<MeshRenderer>()->GetLightmapIndex());
+    EXPECT_EQ(1, int(SceneNames(LightmapSettings::kClassID).size()));
+}
+
 // A level switch destroys the temporary render textures, handed out or free; an additive load
 // keeps them.
 TEST_F(LevelLoadingTest, ALevelSwitchDestroysTheTemporaryRenderTextures)
@@ -403,6 +477,63 @@ TEST_F(LevelLoadingTest, UnknownLevelsLogAndLoadNothing)
     }
     EXPECT_FALSE(CanStreamedLevelBeLoaded("../level0"));
     EXPECT_FALSE(IsLoadingLevel());
+}
+
+// A level held in memory as "BuildPlayer-<name>" loads by its name; its shared assets, when
+// there are any, are a memory file too. The level has no index, and its name is the loaded name.
+TEST_F(LevelLoadingTest, AStreamedLevelLoadsByNameFromMemory)
+{
+    ASSERT_EQ("", BuildAndLoad(std::string(kBundle) + R"(file "BuildPlayer-Bonus"
+  object 1 GameObject
+    m_Name = "Bonus Board"
+    m_Component = [{first: 4, second: ref(2)}, {first: 33, second: ref(3)}]
+  object 2 Transform
+    m_GameObject = ref(1)
+  object 3 MeshFilter
+    m_GameObject = ref(1)
+    m_Mesh = ref("BuildPlayer-Bonus.sharedAssets", 2)
+file "BuildPlayer-Bonus.sharedAssets"
+  object 1 PreloadData
+    m_Assets = [ref(2)]
+  object 2 Mesh
+    m_Name = "Bonus Mesh"
+file "BuildPlayer-Solo"
+  object 1 GameObject
+    m_Name = "Solo Board"
+)"));
+    ConsoleCapture console;
+    PlayerLoadFirstLevel();
+    EXPECT_FALSE(CanStreamedLevelBeLoaded("Bonus"));
+    // The files move from the data folder into memory, in blocks as a download holds them.
+    // The blocks and the list of them stay the holder's, for as long as the files are open.
+    std::vector<std::vector<uint8_t>> blocks[3];
+    std::vector<uint8_t*> pointers[3];
+    const char* const names[3] = {"BuildPlayer-Bonus", "BuildPlayer-Bonus.sharedAssets", "BuildPlayer-Solo"};
+    for (int i = 0; i < 3; ++i) {
+        std::string bytes;
+        ASSERT_TRUE(ReadTextFile(bytes, m_Folder + "/" + names[i]));
+        ASSERT_TRUE(DeleteFileOrDirectory(m_Folder + "/" + names[i]));
+        for (size_t at = 0; at < bytes.size(); at += 102400)
+            blocks[i].emplace_back(bytes.begin() + at, bytes.begin() + std::min(bytes.size(), at + 102400));
+        for (std::vector<uint8_t>& block : blocks[i])
+            pointers[i].push_back(block.data());
+        ASSERT_TRUE(GetPersistentManager().LoadFileFromMemory(names[i], pointers[i].data(), 0, bytes.size()))
+            << names[i];
+    }
+    EXPECT_TRUE(CanStreamedLevelBeLoaded("Bonus"));
+    // A streamed level needs no shared assets.
+    EXPECT_TRUE(CanStreamedLevelBeLoaded("Solo"));
+    ASSERT_TRUE(LoadLevel("Bonus", -1, false));
+    GetPreloadManager().UpdatePreloading();
+    EXPECT_EQ(-1, GetLoadedLevelIndex());
+    EXPECT_EQ("Bonus", GetLoadedLevelName());
+    EXPECT_EQ(std::set<std::string>({"Bonus Board"}), SceneNames());
+    EXPECT_EQ(std::set<std::string>({"Bonus Mesh"}), MeshNames());
+    // The scene file held in memory stays open; the holder lets go of its blocks only once the
+    // files are closed.
+    EXPECT_TRUE(GetPersistentManager().IsMemoryLoadedFile("BuildPlayer-Bonus"));
+    for (const char* name : names)
+        GetPersistentManager().UnloadFile(name);
 }
 
 TEST_F(LevelLoadingTest, TheRecordStartsOverAtTheFirstLevel)

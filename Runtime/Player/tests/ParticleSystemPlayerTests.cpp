@@ -298,10 +298,12 @@ TEST_F(ParticleSystemPlayerTest, ACulledSystemBackInViewPlaysOnLikeItsTwin)
     const std::vector<std::string> culled = TraceOf(run.out, "cull Culled");
     const std::vector<std::string> twin = TraceOf(run.out, "cull Twin");
     const std::vector<std::string> stretched = TraceOf(run.out, "cull Stretched");
-    // The camera saw both movers leave and come back; the twin was never out of view.
-    ASSERT_EQ(1u, FramesOf(culled, "invisible").size()) << run.out;
-    EXPECT_EQ(1u, FramesOf(stretched, "invisible").size()) << run.out;
-    EXPECT_TRUE(FramesOf(twin, "invisible").empty()) << run.out;
+    // The camera saw both movers leave and come back; the twin was never out of view until the
+    // quit, which destroys the scene as a level switch does and so takes every renderer out of
+    // view after the last frame.
+    EXPECT_EQ(std::vector<int>({20, 190}), FramesOf(culled, "invisible")) << run.out;
+    EXPECT_EQ(std::vector<int>({20, 190}), FramesOf(stretched, "invisible")) << run.out;
+    EXPECT_EQ(std::vector<int>({190}), FramesOf(twin, "invisible")) << run.out;
     EXPECT_EQ(2u, FramesOf(culled, "visible").size()) << run.out;
 
     const int twinEnd = LastPlayingFrame(twin);

@@ -10,6 +10,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/KeyNames.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -297,6 +298,39 @@ TEST_F(PlayerLoopTest, TheFrameCountsItsFixedStepsAndTheDelayedCallMasks)
 }
 }
 
+// A text field that takes the keyboard during the frame (the GUI's event pass switches the
+// input manager's flag on) clears every key and axis at the end of that frame, after the end of
+// the frame's one-frame events; a flag already on when the frame sampled it clears nothing.
+TEST_F(PlayerLoopTest, TextFieldInputSwitchedOnInAFrameClearsTheInputAtItsEnd)
+{
+    InputManager* input = static_cast<InputManager*>(Make(InputManager::kClassID));
+    SetManagerInContext(ManagerContext::kInputManager, input);
+    const int right = KeyNameToCode("right");
+    static InputManager* s_Input = nullptr;
+    static bool s_HeldDuringFrame = false;
+    s_Input = input;
+    GetPlayerLoopEngineHooks().GUISendQueuedEvents = [] { s_Input->SetTextFieldInput(true); };
+    GetPlayerLoopEngineHooks().LateBehaviourUpdate = [] { s_HeldDuringFrame = s_Input->GetKey(KeyNameToCode("right")); };
+    for (bool alreadyOn : {false, true}) {
+        SCOPED_TRACE(alreadyOn ? "text field input already on" : "text field input switched on");
+        input->SetTextFieldInput(alreadyOn);
+        input->SetKeyState(right, true);
+        s_LoopNow += 0.1;
+        PlayerLoop();
+        // The frame itself still saw the key and moved the axis.
+        EXPECT_TRUE(s_HeldDuringFrame);
+        EXPECT_EQ(alreadyOn ? 0 : 1, Count("InputManager::ResetInput"));
+        if (!alreadyOn)
+            EXPECT_LT(std::find(s_Passes.begin(), s_Passes.end(), "InputManager::EndFrame"),
+                      std::find(s_Passes.begin(), s_Passes.end(), "InputManager::ResetInput"));
+        EXPECT_EQ(alreadyOn, input->GetKey(right));
+        EXPECT_EQ(alreadyOn, input->GetAxis("Horizontal") != 0.0f);
+        s_Passes.clear();
+    }
+    SetManagerInContext(ManagerContext::kInputManager, nullptr);
+    DestroySingleObject(input);
+}
+
 namespace {
 class RecordingAudio : public IAudio {
 public:
@@ -347,13 +381,15 @@ TEST_F(PlayerPauseTest, PausingTwiceActsOnceAndResumingWhileRunningDoesNothing)
     EXPECT_NEAR(before + 0.02, m_Time->GetCurTime(), 1e-6);
 }
 
-// Pausing and quitting take the cursor away from the window.
+// Pausing and quitting take the cursor away from the window: it is outside and not allowed there.
 TEST_F(PlayerPauseTest, PausingDisallowsTheCursor)
 {
     ScreenManager& screen = GetScreenManager();
     screen.SetCursorAllowed(true);
+    screen.SetCursorInsideWindow(true);
     SetPlayerPause(kPlayerPaused);
     EXPECT_FALSE(screen.GetCursorAllowed());
+    EXPECT_FALSE(screen.GetCursorInsideWindow());
 }
 
 TEST_F(PlayerPauseTest, RunInBackgroundResumesOnlyWhenSwitchedOn)

@@ -107,6 +107,16 @@ object 50 Material
   m_SavedProperties.m_TexEnvs = [{first: {name: "_MainTex"}, second: {m_Texture: ref("Library/orvel default resources", 10103)}}]
 )";
 
+// The scene level with the camera's script asking for a super-sized screenshot instead.
+std::string SuperShotLevel()
+{
+    std::string level = kSceneLevel;
+    const std::string readback = "  m_Name = \"FrameReadbackScript\"\n  m_ClassName = \"FrameReadbackScript\"";
+    level.replace(level.find(readback), readback.size(),
+                  "  m_Name = \"SuperSizeShotScript\"\n  m_ClassName = \"SuperSizeShotScript\"");
+    return level;
+}
+
 class RenderingScriptPlayerTest : public BuiltBundleTest {
 protected:
     PlayerRun RunProbe()
@@ -321,6 +331,44 @@ TEST_F(RenderingScriptPlayerTest, AMeshAndATextMeshBuiltFromAScriptAppearInTheSc
         if (i % 4 != 3)
             differing += std::abs(int(picture.rgba[i]) - int(readBack.rgba[i])) > 1 ? 1 : 0;
     EXPECT_EQ(0u, differing);
+}
+
+// A super-sized screenshot renders the frame again once per sub-pixel offset: the picture of
+// twice the screen's size is no copy of the frame with each pixel doubled, for along the quad's
+// and the text's edges the four renders of a pixel differ.
+TEST_F(RenderingScriptPlayerTest, ASuperSizedScreenshotRendersTheFrameAgainPerSubPixelOffset)
+{
+    const std::string bundle = MakeBundle(SuperShotLevel());
+    LinkBuiltinResources();
+    const std::string device = m_Folder + "/device";
+    const std::string out = m_Folder + "/super.out";
+    const std::string normal = m_Folder + "/normal.png";
+    const PlayerRun run = RunCapturingOutput("ORVEL_DEVICE_ROOT='" + device + "' ORVEL_BUNDLE_PATH='" + bundle + "' '" +
+                                                 ORVEL_PLAYER_PATH + "' -batchmode -frames 4 -screenshot 3:'" + normal +
+                                                 "' >'" + out + "' 2>&1",
+                                             out);
+    ASSERT_EQ(0, run.exitCode) << run.out;
+    const std::vector<std::string> trace = TraceOf(run.out, "supershot");
+    ASSERT_EQ(1u, trace.size()) << run.out;
+    const DecodedImage frame = DecodePNG(normal);
+    const DecodedImage super = DecodePNG(trace[0]);
+    DeleteFileOrDirectory(device);
+    ASSERT_TRUE(frame.ok) << run.out;
+    ASSERT_TRUE(super.ok) << run.out;
+    ASSERT_EQ(2 * frame.width, super.width);
+    ASSERT_EQ(2 * frame.height, super.height);
+    auto pixel = [&super](unsigned x, unsigned y) {
+        const unsigned char* p = &super.rgba[(size_t(y) * super.width + x) * 4];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    int mixedBlocks = 0;
+    for (unsigned y = 0; y + 1 < super.height; y += 2)
+        for (unsigned x = 0; x + 1 < super.width; x += 2)
+            if (pixel(x, y) != pixel(x + 1, y) || pixel(x, y) != pixel(x, y + 1) || pixel(x, y) != pixel(x + 1, y + 1))
+                ++mixedBlocks;
+    EXPECT_GT(mixedBlocks, 10) << run.out;
+    // Away from the edges the super-sized picture is the frame's: the background in a corner.
+    EXPECT_EQ(std::vector<int>({frame.rgba[0], frame.rgba[1], frame.rgba[2]}), pixel(0, 0));
 }
 
 }  // namespace

@@ -44,12 +44,13 @@ DecodedPNG ReadPNG(const std::string& path)
     return result;
 }
 
-// The colour the test's render of offset (dx, dy) clears to: one of four by the signs.
-int s_Renders = 0;
-void RenderQuadrant(float dx, float dy)
+// The colour the test's render of offset (column, row) clears to: one of four by the half of the
+// pixel the offset lies in (the shifts are negative in the first half).
+int s_Renders = 0, s_Begins = 0, s_Ends = 0;
+void RenderQuadrant(int column, int row, int superSize)
 {
     ++s_Renders;
-    glClearColor(dx < 0 ? 1.0f : 0.0f, dy < 0 ? 1.0f : 0.0f, 0.5f, 1.0f);
+    glClearColor(2 * column < superSize ? 1.0f : 0.0f, 2 * row < superSize ? 1.0f : 0.0f, 0.5f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
@@ -71,12 +72,12 @@ protected:
         SetGfxDevice(CreateGLESDevice(3, 0));
         ASSERT_NE(nullptr, GetGfxDevice());
         GetGfxDevice()->SetViewport(0, 0, 320, 480);
-        s_Renders = 0;
+        s_Renders = s_Begins = s_Ends = 0;
     }
     void TearDown() override
     {
         WaitForScreenshotWriter();
-        SetScreenshotRenderFunction(nullptr);
+        SetScreenshotSuperSizeRendering(ScreenshotSuperSizeRendering());
         SetGfxDevice(nullptr);
         gGraphicsCaps = GraphicsCaps();
         glDeleteFramebuffers(1, &m_Framebuffer);
@@ -134,11 +135,17 @@ TEST_F(ScreenshotTest, SuperSizeIsClampedAndTheLastRequestWins)
 
 TEST_F(ScreenshotTest, SuperSizeTwoInterleavesFourRendersIntoAnRGBImage)
 {
-    SetScreenshotRenderFunction(RenderQuadrant);
+    ScreenshotSuperSizeRendering rendering;
+    rendering.begin = [](int superSize) { s_Begins += superSize == 2 ? 1 : 100; };
+    rendering.render = RenderQuadrant;
+    rendering.end = [] { ++s_Ends; };
+    SetScreenshotSuperSizeRendering(rendering);
     ASSERT_TRUE(RequestScreenshot("big.png", 2));
     CaptureScreenshot();
     WaitForScreenshotWriter();
     EXPECT_EQ(4, s_Renders);
+    EXPECT_EQ(1, s_Begins);
+    EXPECT_EQ(1, s_Ends);
     DecodedPNG png = ReadPNG(Documents("big.png"));
     ASSERT_TRUE(png.ok);
     EXPECT_EQ(640u, png.width);

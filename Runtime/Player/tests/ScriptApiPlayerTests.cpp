@@ -3,7 +3,7 @@
 // execution order whatever their instance IDs; an integer given to the message forms is the
 // message's value while an options value is the options; a text asset reads as its text; an
 // object the application keeps survives a level load, which disables and destroys the scene's
-// scripts.
+// scripts, as the quit does.
 #include "Runtime/Player/tests/PlayerRunTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +100,9 @@ TEST_F(ScriptApiPlayerTest, ScriptsOfAnInstantiatedPrefabWakeByExecutionOrderAnd
                       "disabled Receiver", "destroyed Receiver",
                       // The level loaded again: the kept object is there, the other one and the
                       // first copy of the level's script are gone.
-                      "after load: kept True, dropped True, api objects 1"}),
+                      "after load: kept True, dropped True, api objects 1",
+                      // The quit takes the scene's game objects as the level switch does.
+                      "disabled Receiver", "destroyed Receiver"}),
                   TraceOf(run.out, "api"))
             << run.out;
         // The bundle leaves some managers to be made from code; nothing else is a problem.

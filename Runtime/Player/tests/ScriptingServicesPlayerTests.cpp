@@ -90,6 +90,33 @@ TEST_F(ScriptingServicesPlayerTest, PreferencesWrittenInOneRunAreReadInTheNext)
     }
 }
 
+// What a script stores as the quit disables and destroys it (after the quit's message) is
+// written with the rest: each run reads the counts of the runs before it.
+TEST_F(ScriptingServicesPlayerTest, WhatScriptsStoreWhileTheQuitDestroysThemIsKept)
+{
+    MakeBundle("QuitSavingScript");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run + 1));
+        PlayerRun played = Run("-batchmode -frames 3");
+        EXPECT_EQ(0, played.exitCode) << played.out;
+        const std::string counts = std::to_string(run);
+        EXPECT_EQ((std::vector<std::string>{"read " + counts + " " + counts + " " + counts, "quit", "disabled",
+                                            "destroyed"}),
+                  TraceOf(played.out, "saved"))
+            << played.out;
+    }
+}
+
+// The application resigns, goes to the background and comes back: scripts hear one pause and
+// one resume, whatever number of system events led there.
+TEST_F(ScriptingServicesPlayerTest, ScriptsHearOnePauseMessagePerChangeOfThePauseState)
+{
+    MakeBundle("PauseCountingScript");
+    PlayerRun played = Run("-batchmode -frames 12 -lifecycle resign@4,background@5,foreground@7,active@8");
+    EXPECT_EQ(0, played.exitCode) << played.out;
+    EXPECT_EQ((std::vector<std::string>{"True", "False"}), TraceOf(played.out, "pause")) << played.out;
+}
+
 // Game time of frame k >= 3 is 0.02 + (2k - 5) / 60 on the simulated 60 Hz display at 30 frames a
 // second (see the player start-up tests).
 TEST_F(ScriptingServicesPlayerTest, AQuitCancelledInItsFrameKeepsRunningAndALaterQuitEndsAfterItsFrame)

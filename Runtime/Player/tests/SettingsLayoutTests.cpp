@@ -96,13 +96,13 @@ protected:
 
 TEST_F(SettingsLayoutTest, BuildSettingsLayout)
 {
-    // Levels, eleven reserved flags, the three build flags, padding to four, the release, the
-    // reserved string, and the class hashes in ascending class ID. The level paths fill whole
-    // words: the strings inside the list are written without the padding after each one.
+    // Levels, each path padded to four, eleven reserved flags, the three build flags, padding to
+    // four, the release, the reserved string, and the class hashes in ascending class ID.
     const std::vector<uint8_t> expected = Layout()
-                                              .Int(2)
-                                              .AlignedString("Scenes/Menu.lvl1")
+                                              .Int(3)
+                                              .AlignedString("Scenes/Menu.lvl")
                                               .AlignedString("Game")
+                                              .AlignedString("A")
                                               .Bytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})
                                               .Bytes({1, 0, 1})
                                               .Align()
@@ -115,7 +115,7 @@ TEST_F(SettingsLayoutTest, BuildSettingsLayout)
                                               .Int(0xAABBCCDD)
                                               .bytes();
     BuildSettings& build = Make<BuildSettings>();
-    build.levels = {"Scenes/Menu.lvl1", "Game"};
+    build.levels = {"Scenes/Menu.lvl", "Game", "A"};
     build.enableDynamicBatching = true;
     build.isDebugBuild = false;
     build.usesOnMouseEvents = true;

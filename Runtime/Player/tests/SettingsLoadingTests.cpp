@@ -93,7 +93,7 @@ TEST_F(SettingsTest, TheDefaultCursorReachesTheCursorRecord)
         Texture2D& cursor = MakeInFile<Texture2D>("mainData", 2);
         ASSERT_TRUE(cursor.InitTexture(4, 4, kTexFormatRGBA32, 0, 1, 0));
         PlayerSettings& stored = MakeInFile<PlayerSettings>("mainData", 1);
-        stored.defaultCursor = PPtr<Object>(cursor.GetInstanceID());
+        stored.defaultCursor = PPtr<Texture2D>(cursor.GetInstanceID());
         stored.cursorHotspot = Vector2f(2.0f, 3.0f);
         ASSERT_EQ("", WriteAndLoad({&stored, &cursor}));
         if (!withDevice)
@@ -127,6 +127,31 @@ TEST_F(SettingsTest, AutorotationAnswersAndOrientationsOutOfRange)
     EXPECT_FALSE(settings.GetAutorotationAllowed(4));
     EXPECT_FALSE(settings.GetAutorotationAllowed(-1));
     EXPECT_EQ(std::vector<std::string>({"orientation out of range", "orientation out of range"}), log.GetMessages());
+}
+
+// The class's post-initialisation (the engine's graphics start) gives the loaded settings'
+// cursor texture and hot spot to the cursor record; a setting without a texture changes nothing.
+TEST_F(SettingsTest, TheDefaultCursorOfTheSettingsBecomesTheCursor)
+{
+    DestroyCursorRecord();
+    ASSERT_EQ("", BuildAndLoad("object 1 PlayerSettings\n defaultCursor = ref(2)\n cursorHotspot = {x: 3, y: 4}\n"
+                               "object 2 Texture2D\n m_Name = \"Pointer\"\n"));
+    PostInitializeClass_PlayerSettings();
+    const CursorRecord& record = GetCursorRecord();
+    Texture2D* texture = GetPlayerSettings().defaultCursor;
+    ASSERT_NE(nullptr, texture);
+    EXPECT_EQ(texture->GetInstanceID(), record.defaultCursor.textureInstanceID);
+    EXPECT_EQ(texture->GetInstanceID(), record.currentCursor.textureInstanceID);
+    EXPECT_EQ(3.0f, record.defaultCursor.hotSpotX);
+    EXPECT_EQ(4.0f, record.defaultCursor.hotSpotY);
+    EXPECT_TRUE(record.changed);
+    DestroyCursorRecord();
+
+    ASSERT_EQ("", BuildAndLoad("object 1 PlayerSettings\n"));
+    PostInitializeClass_PlayerSettings();
+    EXPECT_FALSE(GetCursorRecord().changed);
+    EXPECT_EQ(0, GetCursorRecord().defaultCursor.textureInstanceID);
+    DestroyCursorRecord();
 }
 
 TEST_F(SettingsTest, TheColourSpaceIsUnknownBeforeLoadingAndGammaWithoutSRGB)

@@ -238,7 +238,7 @@ TEST_P(ProceduralTextureGLES20Test, BakedDataUploadsOnceAndIsReadAgainFromItsFil
     const int32_t loadedID = m_Manager->InstanceIDForPathAndLocalID("procedural.assets", 1);
     m_Objects.push_back(loadedID);
 
-    ProceduralTexture* texture = dynamic_cast<ProceduralTexture*>(m_Manager->LoadObject(loadedID));
+    ProceduralTexture* texture = dynamic_cast<ProceduralTexture*>(m_Manager->ReadObject(loadedID));
     ASSERT_NE(nullptr, texture);
     ASSERT_EQ(1u, m_Recording->uploads.size());
     EXPECT_EQ(uint32_t(kTextureUploadReplace), m_Recording->uploads[0].flags);

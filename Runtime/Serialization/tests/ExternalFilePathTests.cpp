@@ -200,7 +200,7 @@ TEST_F(ExternalFilePathTest, AbsoluteAndClimbingExternalsOpenNothingOutsideAndLo
 
     LogCapture log;
     s_Recording = true;
-    Object* loaded = m_Manager->LoadObject(IDOf("mainData", 1));
+    Object* loaded = m_Manager->ReadObject(IDOf("mainData", 1));
     ASSERT_NE(nullptr, loaded);
     TestMaterial& read = *static_cast<TestMaterial*>(loaded);
     EXPECT_EQ(0, read.shader.GetInstanceID());

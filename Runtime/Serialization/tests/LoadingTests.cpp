@@ -384,7 +384,7 @@ TEST_F(LoadingTest, AnObjectLoadedOnTheMainThreadIsRepairedBeforeItAwakens)
     MakeInFile<TestMaterial>("level0", 1);
     ASSERT_TRUE(Write("level0", {InstanceIDMap::Lookup(IDOf("level0", 1))}));
     Restart();
-    TestMaterial* material = static_cast<TestMaterial*>(m_Manager->LoadObject(IDOf("level0", 1)));
+    TestMaterial* material = static_cast<TestMaterial*>(m_Manager->ReadObject(IDOf("level0", 1)));
     ASSERT_NE(nullptr, material);
     EXPECT_EQ(std::vector<size_t>{0}, material->awakeCallsAtConsistencyCheck);
     EXPECT_EQ(1u, AwakeCalls().size());
@@ -426,7 +426,7 @@ void TestLinkedAsset::TransferRead(BinaryReadTransfer& transfer)
     if (next.GetInstanceID() == 0 || s_ReadDepth >= kDeepestRead)
         return;
     ++s_ReadDepth;
-    loadedNext = GetPersistentManagerInterface()->ReadObject(next.GetInstanceID());
+    loadedNext = GetPersistentManagerInterface()->LoadObjectOnLoadingThread(next.GetInstanceID());
     --s_ReadDepth;
 }
 

@@ -295,7 +295,7 @@ TEST_F(PersistentManagerTest, DestroyingALoadedObjectUntiesItFromItsFile)
 TEST_F(PersistentManagerTest, MissingFilesStayClosedUntilTheyAppear)
 {
     const int32_t id = IDOf("later.assets", 1);
-    EXPECT_EQ(nullptr, m_Manager->LoadObject(id));
+    EXPECT_EQ(nullptr, m_Manager->ReadObject(id));
     EXPECT_FALSE(m_Manager->IsFileOpen("later.assets"));
     EXPECT_FALSE(m_Manager->IsObjectAvailable(id));
 
@@ -313,7 +313,7 @@ TEST_F(PersistentManagerTest, DamagedFilesLeaveTheirSlotClosed)
 {
     WriteBytes("broken.assets", std::vector<uint8_t>(40, 0x5A));
     LogCapture log;
-    EXPECT_EQ(nullptr, m_Manager->LoadObject(IDOf("broken.assets", 1)));
+    EXPECT_EQ(nullptr, m_Manager->ReadObject(IDOf("broken.assets", 1)));
     EXPECT_FALSE(m_Manager->IsFileOpen("broken.assets"));
     EXPECT_EQ(std::vector<std::string>{"Failed to read file '" + DataPath("broken.assets") + "' because it is corrupted."},
               log.GetMessages());

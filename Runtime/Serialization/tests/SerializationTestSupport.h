@@ -98,8 +98,8 @@ void DestroyAllTestObjects();
 class TestPersistentManager : public PersistentManagerInterface
 {
 public:
-    Object* LoadObject(int32_t) override { return nullptr; }
     Object* ReadObject(int32_t) override { return nullptr; }
+    Object* LoadObjectOnLoadingThread(int32_t) override { return nullptr; }
     bool IsObjectAvailable(int32_t) override { return false; }
     /// Instance ID 2 x path ID in file 0; IDs above 1000 belong to file 1 (path ID ID - 1000).
     void InstanceIDToFileIDAndPathID(int32_t instanceID, int32_t* fileID, int32_t* pathID) override;

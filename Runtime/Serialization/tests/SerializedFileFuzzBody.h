@@ -49,7 +49,7 @@ inline SerializedBytesReading ReadEveryObjectOfSerializedBytes(const uint8_t* da
                 if (instanceID == 0)
                     continue;
                 ++reading.listed;
-                Object* object = manager.LoadObject(instanceID);
+                Object* object = manager.ReadObject(instanceID);
                 if (object != nullptr && seen.insert(object).second)
                     loaded.push_back(object);
             }

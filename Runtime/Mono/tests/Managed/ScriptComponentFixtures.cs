@@ -114,6 +114,24 @@ namespace MonoTestFixtures
     public class SilentScript : MonoBehaviour
     {
     }
+
+    // Destroys its own game object when greeted.
+    public class GreetingDestroyerScript : MonoBehaviour
+    {
+        void Hello()
+        {
+            ScriptTrace.Add("Destroyer");
+            OrvelEngine.Object.DestroyImmediate(gameObject);
+        }
+    }
+}
+
+namespace MonoTestFixtures.Named
+{
+    // A script class named like an engine component class.
+    public class Transform : MonoBehaviour
+    {
+    }
 }
 
 namespace MonoTestFixtures

@@ -396,3 +396,21 @@ namespace PlayerTestScripts
         }
     }
 }
+
+namespace PlayerTestScripts
+{
+    // Asks for a screenshot of twice the screen's size in its second frame and traces where it
+    // is written.
+    public class SuperSizeShotScript : MonoBehaviour
+    {
+        int m_Frame;
+
+        void Update()
+        {
+            if (++m_Frame != 2)
+                return;
+            Application.CaptureScreenshot("super.png", 2);
+            Console.WriteLine("trace supershot " + Path.Combine(Application.persistentDataPath, "super.png"));
+        }
+    }
+}

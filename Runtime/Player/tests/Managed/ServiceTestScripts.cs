@@ -34,6 +34,37 @@ namespace PlayerTestScripts
         }
     }
 
+    // Counts its quits in the preferences from OnApplicationQuit, OnDisable and OnDestroy, which
+    // the quit runs after its last frame, without saving them itself.
+    public class QuitSavingScript : MonoBehaviour
+    {
+        static void Trace(string message) { Console.WriteLine("trace saved " + message); }
+
+        static void Count(string key)
+        {
+            PlayerPrefs.SetInt(key, PlayerPrefs.GetInt(key, 0) + 1);
+            Trace(key);
+        }
+
+        void Start()
+        {
+            Trace("read " + PlayerPrefs.GetInt("quit", 0) + " " + PlayerPrefs.GetInt("disabled", 0) + " " +
+                  PlayerPrefs.GetInt("destroyed", 0));
+        }
+
+        void OnApplicationQuit() { Count("quit"); }
+
+        void OnDisable() { Count("disabled"); }
+
+        void OnDestroy() { Count("destroyed"); }
+    }
+
+    // Traces each pause message it gets.
+    public class PauseCountingScript : MonoBehaviour
+    {
+        void OnApplicationPause(bool paused) { Console.WriteLine("trace pause " + paused); }
+    }
+
     public class QuittingScript : MonoBehaviour
     {
         int m_Frame;
