@@ -23,9 +23,9 @@ damaged files, the sound file is played once with the same options: a run that t
 --slow times its processor time counts as slow. --time-limit starts no run after that many seconds
 (the runs under way finish): the pairs are played in the order they were drawn, so the runs played
 are themselves a random sample of the file's pairs, and the summary says how many of the files were
-played. --keep copies the data file of each crashed, hung or slow
-run into FOLDER. On an AddressSanitizer build (ORVEL_SANITIZE) every run also has the leak checker
-on; a report of either sanitizer counts as a crash.
+played. --keep copies the data file of each crashed, hung or slow run into FOLDER, with the run's
+whole output beside it (the file's name and ".log"). On an AddressSanitizer build (ORVEL_SANITIZE)
+every run also has the leak checker on; a report of either sanitizer counts as a crash.
 """
 import argparse
 import concurrent.futures
@@ -161,7 +161,10 @@ def play(arguments, player, file_name, base, data, pair):
     slow = arguments.sound_seconds is not None and seconds > arguments.slow * arguments.sound_seconds
     if (crash is not None or slow) and arguments.keep and pair is not None:
         os.makedirs(arguments.keep, exist_ok=True)
-        shutil.copy(path, os.path.join(arguments.keep, "%s-%d-%d" % (file_name, pair[0][0], pair[1][0])))
+        kept = os.path.join(arguments.keep, "%s-%d-%d" % (file_name, pair[0][0], pair[1][0]))
+        shutil.copy(path, kept)
+        with open(kept + ".log", "w") as log:
+            log.write(output)
     shutil.rmtree(folder, ignore_errors=True)
     return pair, returncode, crash, output, seconds
 
@@ -204,7 +207,7 @@ def main():
     parser.add_argument("--timeout", type=float, default=300.0, help="seconds a run may take")
     parser.add_argument("--slow", type=float, default=10.0,
                         help="a run that takes this many times as long as the sound file's is slow")
-    parser.add_argument("--keep", help="a folder for the data files of crashed, hung and slow runs")
+    parser.add_argument("--keep", help="a folder for the data files and outputs of crashed, hung and slow runs")
     parser.add_argument("--player", help="another player binary to run on the build's data")
     parser.add_argument("--time-limit", type=float, default=0,
                         help="start no run after this many seconds (0: no limit)")
