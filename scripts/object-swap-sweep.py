@@ -10,7 +10,7 @@ failed start does; no run may crash.
   scripts/object-swap-sweep.py [--build build] [--file mainData] [--frames 5] [--jobs 3]
                                [--with PATHID,...] [--sample N] [--seed S] [--touch FILE]
                                [--draw-frames F,...] [--timeout 300] [--slow 10] [--keep FOLDER]
-                               [--player FILE]
+                               [--player FILE] [--time-limit SECONDS]
 
 --with keeps only the pairs that hold one of those path IDs. --sample plays N of the pairs drawn at
 random (the same N for the same --seed, default 1) instead of every one, for files with too many
@@ -20,9 +20,12 @@ Scripting/Game/tests/PlayThrough/TouchScripts/round.touch has chosen a level, an
 frame 700 or so. --draw-frames sends draws to the GPU on those frames only (the player's
 -drawCapturedFramesOnly with a picture of each), which saves most of a long run's time. Before the
 damaged files, the sound file is played once with the same options: a run that takes more than
---slow times its processor time counts as slow. --keep copies the data file of each crashed, hung or slow
-run into FOLDER. On an AddressSanitizer build (ORVEL_SANITIZE) every run also has the leak checker
-on; a report of either sanitizer counts as a crash.
+--slow times its processor time counts as slow. --time-limit starts no run after that many seconds
+(the runs under way finish): the pairs are played in the order they were drawn, so the runs played
+are themselves a random sample of the file's pairs, and the summary says how many of the files were
+played. --keep copies the data file of each crashed, hung or slow run into FOLDER, with the run's
+whole output beside it (the file's name and ".log"). On an AddressSanitizer build (ORVEL_SANITIZE)
+every run also has the leak checker on; a report of either sanitizer counts as a crash.
 """
 import argparse
 import concurrent.futures
@@ -37,6 +40,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 
 HEADER_SIZE = 20
 SUPPORTED_VERSION = 9
@@ -139,7 +143,10 @@ def player_command(arguments, player, folder):
 
 def play(arguments, player, file_name, base, data, pair):
     """One run on the file with the pair's records swapped (none for the sound file): the pair, the
-    exit code (None when it hung), the crash or None, the output and the processor seconds it took."""
+    exit code (None when it hung), the crash or None, the output and the processor seconds it took;
+    None when the time limit has passed before the run began."""
+    if arguments.deadline is not None and pair is not None and time.monotonic() > arguments.deadline:
+        return None
     folder = tempfile.mkdtemp(prefix="run-", dir=base)
     bundle = os.path.join(folder, "bundle")
     make_bundle(arguments.build, file_name, bundle)
@@ -154,7 +161,10 @@ def play(arguments, player, file_name, base, data, pair):
     slow = arguments.sound_seconds is not None and seconds > arguments.slow * arguments.sound_seconds
     if (crash is not None or slow) and arguments.keep and pair is not None:
         os.makedirs(arguments.keep, exist_ok=True)
-        shutil.copy(path, os.path.join(arguments.keep, "%s-%d-%d" % (file_name, pair[0][0], pair[1][0])))
+        kept = os.path.join(arguments.keep, "%s-%d-%d" % (file_name, pair[0][0], pair[1][0]))
+        shutil.copy(path, kept)
+        with open(kept + ".log", "w") as log:
+            log.write(output)
     shutil.rmtree(folder, ignore_errors=True)
     return pair, returncode, crash, output, seconds
 
@@ -197,8 +207,10 @@ def main():
     parser.add_argument("--timeout", type=float, default=300.0, help="seconds a run may take")
     parser.add_argument("--slow", type=float, default=10.0,
                         help="a run that takes this many times as long as the sound file's is slow")
-    parser.add_argument("--keep", help="a folder for the data files of crashed, hung and slow runs")
+    parser.add_argument("--keep", help="a folder for the data files and outputs of crashed, hung and slow runs")
     parser.add_argument("--player", help="another player binary to run on the build's data")
+    parser.add_argument("--time-limit", type=float, default=0,
+                        help="start no run after this many seconds (0: no limit)")
     arguments = parser.parse_args()
 
     arguments.build = os.path.abspath(arguments.build)
@@ -214,14 +226,16 @@ def main():
         pairs = [pair for pair in pairs if pair[0][0] in wanted or pair[1][0] in wanted]
     every = len(pairs)
     if 0 < arguments.sample < len(pairs):
-        pairs = sorted(random.Random(arguments.seed).sample(pairs, arguments.sample))
+        # In the order drawn: runs cut short by --time-limit leave a random sample as well.
+        pairs = random.Random(arguments.seed).sample(pairs, arguments.sample)
     print("%d objects in %s: %d files%s" % (len(records), arguments.file, len(pairs),
                                             "" if len(pairs) == every else " of %d, seed %d" % (every, arguments.seed)),
           flush=True)
 
+    arguments.deadline = time.monotonic() + arguments.time_limit if arguments.time_limit > 0 else None
     base = tempfile.mkdtemp(prefix="orvel-swap-sweep-")
     exits = {}
-    crashes = hangs = slow = 0
+    crashes = hangs = slow = played = 0
     try:
         arguments.sound_seconds = None
         _, returncode, crash, output, seconds = play(arguments, player, arguments.file, base, data, None)
@@ -235,6 +249,9 @@ def main():
         with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, arguments.jobs)) as pool:
             runs = [pool.submit(play, arguments, player, arguments.file, base, data, pair) for pair in pairs]
             for done in concurrent.futures.as_completed(runs):
+                if done.result() is None:
+                    continue
+                played += 1
                 (first, second), returncode, crash, output, seconds = done.result()
                 key = "hung" if returncode is None else str(returncode)
                 exits[key] = exits.get(key, 0) + 1
@@ -252,8 +269,10 @@ def main():
     finally:
         shutil.rmtree(base, ignore_errors=True)
     print("exits: " + ", ".join("%s: %d" % (key, exits[key]) for key in sorted(exits)))
+    if played < len(pairs):
+        print("the time limit passed: %d of the %d files played, in the order drawn" % (played, len(pairs)))
     print("runs: %d, crashes: %d, hangs: %d, slow (over %g x %.1f s): %d" %
-          (len(pairs), crashes, hangs, arguments.slow, arguments.sound_seconds, slow))
+          (played, crashes, hangs, arguments.slow, arguments.sound_seconds, slow))
     return 1 if crashes or hangs else 0
 
 

@@ -290,6 +290,8 @@ FMOD::Sound* AudioClip::CreateFMODSound()
     AudioManager* manager = GetAudioManagerIfExists();
     if (manager == nullptr || manager->GetFMODSystem() == nullptr)
         return nullptr;
+    if (!IsKnownSoundType(m_Type) || !IsKnownSoundFormat(m_Format))
+        return nullptr;
     if (m_IsDownloadClip)
     {
         // A sample waits for the whole download; a stream plays what has come.
@@ -365,6 +367,16 @@ void AudioClip::ReportHeaderWarnings(std::vector<std::string> warnings)
 
 bool AudioClip::CheckEncodedData(std::string& reason, std::vector<std::string>& warnings) const
 {
+    if (!IsKnownSoundType(m_Type))
+    {
+        reason = FormatString("its type %d is no sound type", m_Type);
+        return false;
+    }
+    if (!IsKnownSoundFormat(m_Format))
+    {
+        reason = FormatString("its sample format %d is no sample format", m_Format);
+        return false;
+    }
     // The sound system reads a resource file's region or a download itself, and names what it
     // cannot read.
     if (m_IsUserPCM || m_IsDownloadClip || !m_ResourcePath.empty())

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Platform/FMOD/FMODTypes.h"
+#include "Runtime/Audio/AudioFormats.h"
 #include "Runtime/Audio/AudioManagedObjects.h"
 #include "Runtime/Audio/AudioTargetPlatforms.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
@@ -114,9 +115,12 @@ public:
     void SetLoadType(int loadType) { m_Stream = loadType; }
     int GetLoadType() const { return m_Stream; }
     void SetType(FMOD_SOUND_TYPE type) { m_Type = type; }
-    FMOD_SOUND_TYPE GetType() const { return FMOD_SOUND_TYPE(m_Type); }
+    FMOD_SOUND_TYPE GetType() const { return IsKnownSoundType(m_Type) ? FMOD_SOUND_TYPE(m_Type) : FMOD_SOUND_TYPE_UNKNOWN; }
     void SetFormat(FMOD_SOUND_FORMAT format) { m_Format = format; }
-    FMOD_SOUND_FORMAT GetFormat() const { return FMOD_SOUND_FORMAT(m_Format); }
+    FMOD_SOUND_FORMAT GetFormat() const
+    {
+        return IsKnownSoundFormat(m_Format) ? FMOD_SOUND_FORMAT(m_Format) : FMOD_SOUND_FORMAT_NONE;
+    }
     bool IsUserPCM() const { return m_IsUserPCM; }
     /// Streams the clip from a region of a resource file (m_Stream 2), as a file read beside its
     /// streaming resource image gives; an empty path streams from the clip's own bytes again.

@@ -39,3 +39,32 @@ bool IsAudioFormatSupported(const char* extension)
     const FMOD_SOUND_TYPE type = AudioTypeFromExtension(extension);
     return type != FMOD_SOUND_TYPE_UNKNOWN && type != FMOD_SOUND_TYPE_OGGVORBIS;
 }
+
+bool IsKnownSoundType(int type)
+{
+    switch (type)
+    {
+        case FMOD_SOUND_TYPE_UNKNOWN:
+        case FMOD_SOUND_TYPE_AIFF:
+        case FMOD_SOUND_TYPE_FLAC:
+        case FMOD_SOUND_TYPE_IT:
+        case FMOD_SOUND_TYPE_MOD:
+        case FMOD_SOUND_TYPE_MPEG:
+        case FMOD_SOUND_TYPE_OGGVORBIS:
+        case FMOD_SOUND_TYPE_RAW:
+        case FMOD_SOUND_TYPE_S3M:
+        case FMOD_SOUND_TYPE_USER:
+        case FMOD_SOUND_TYPE_WAV:
+        case FMOD_SOUND_TYPE_XM:
+        case FMOD_SOUND_TYPE_XMA:
+        case FMOD_SOUND_TYPE_AUDIOQUEUE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsKnownSoundFormat(int format)
+{
+    return format >= FMOD_SOUND_FORMAT_NONE && format <= FMOD_SOUND_FORMAT_PCMFLOAT;
+}

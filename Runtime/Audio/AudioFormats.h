@@ -8,3 +8,7 @@
 FMOD_SOUND_TYPE AudioTypeFromExtension(const char* extension);
 /// The type is known and is not Ogg Vorbis.
 bool IsAudioFormatSupported(const char* extension);
+/// A stored clip's type and sample format are one of these enums' values (a damaged file's may
+/// be any number, which the enums cannot hold).
+bool IsKnownSoundType(int type);
+bool IsKnownSoundFormat(int format);

@@ -614,6 +614,69 @@ TEST_F(AudioComponentTest, SourcesZonesAndClipsReadBackWhatTheyWrote)
               FMOD_CREATECOMPRESSEDSAMPLE | FMOD_OPENMEMORY);
 }
 
+// A damaged file's clip may hold any number where its type or sample format stands: one that is
+// no value of either is reported at load, the clip is not ready and has no sound, and the accessor
+// answers "unknown" or "none"; the values the enums hold still load.
+TEST_F(AudioComponentTest, AClipReadWithATypeOrFormatOfNoKnownValueIsReportedAndNotReadyToPlay)
+{
+    const std::vector<unsigned char> wav = SoundSystemTest::MakeWav16(SoundSystemTest::TestSignal(64, 1), 1, 22050);
+    AudioClip* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    clip->SetAudioData(wav.data(), wav.size());
+    clip->SetType(FMOD_SOUND_TYPE_WAV);
+    clip->SetFormat(FMOD_SOUND_FORMAT_PCM16);
+    const dynamic_array<uint8_t> written = WriteFields(*clip);
+    DestroyObjectForScriptTests(clip);
+    // After the empty name's length word: the format, then the type.
+    const size_t formatAt = 4, typeAt = 8;
+    struct Case {
+        const char* name;
+        size_t at;
+        int32_t value;
+        const char* reason;  // empty: the clip loads
+    };
+    const Case cases[] = {
+        {"a type far beyond the enum", typeAt, 10101, "its type 10101 is no sound type"},
+        {"a negative type", typeAt, -1, "its type -1 is no sound type"},
+        {"a type between two values", typeAt, 1, "its type 1 is no sound type"},
+        {"a type just past the last value", typeAt, FMOD_SOUND_TYPE_AUDIOQUEUE + 1, "its type 25 is no sound type"},
+        {"a format past PCM float", formatAt, FMOD_SOUND_FORMAT_PCMFLOAT + 1, "its sample format 6 is no sample format"},
+        {"a negative format", formatAt, -7, "its sample format -7 is no sample format"},
+        {"the WAV type", typeAt, FMOD_SOUND_TYPE_WAV, ""},
+        {"no type", typeAt, FMOD_SOUND_TYPE_UNKNOWN, ""},
+        {"no format", formatAt, FMOD_SOUND_FORMAT_NONE, ""},
+        {"the PCM16 format", formatAt, FMOD_SOUND_FORMAT_PCM16, ""},
+    };
+    for (const Case& damage : cases)
+    {
+        SCOPED_TRACE(damage.name);
+        dynamic_array<uint8_t> bytes(written);
+        std::memcpy(&bytes[damage.at], &damage.value, 4);
+        AudioClip* back = static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        ReadFields(*back, bytes);
+        back->SetName("Chime");
+        AudioTest::LogRecorder log;
+        back->AwakeAfterLoad(kDefaultAwakeFromLoad);
+        if (*damage.reason == '\0')
+        {
+            EXPECT_TRUE(log.Reports().empty());
+            EXPECT_TRUE(back->IsReadyToPlay());
+            EXPECT_EQ(back->GetFrequency(), 22050);
+        }
+        else
+        {
+            EXPECT_TRUE(log.Has(std::string("AudioClip 'Chime': its audio data gives no sound that can play (") +
+                                damage.reason + "); the clip is not ready to play"))
+                << (log.Reports().empty() ? "" : log.Reports()[0]);
+            EXPECT_EQ(1u, log.Reports().size());
+            EXPECT_FALSE(back->IsReadyToPlay());
+            EXPECT_EQ(nullptr, back->GetSound());
+            EXPECT_EQ(damage.at == typeAt ? FMOD_SOUND_TYPE_UNKNOWN : FMOD_SOUND_TYPE_WAV, back->GetType());
+            EXPECT_EQ(damage.at == formatAt ? FMOD_SOUND_FORMAT_NONE : FMOD_SOUND_FORMAT_PCM16, back->GetFormat());
+        }
+        DestroyObjectForScriptTests(back);
+    }
+}
+
 TEST_F(AudioComponentTest, ACompactPlatformWriteHoldsTheSampleCountThe3DFlagAndTheBytes)
 {
     AudioClip* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
