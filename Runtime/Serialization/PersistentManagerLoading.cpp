@@ -56,7 +56,10 @@ Object* PersistentManager::LoadObject(int32_t instanceID)
         return nullptr;
     SerializedFile* file = OpenFileOfIndex(fileIndex);
     if (file == nullptr)
+    {
+        ReportUnopenedFile(fileIndex);
         return nullptr;
+    }
     Object* object = nullptr;
     ReadObjectOfFile(fileIndex, *file, pathID, instanceID, kCreateObjectDefault, true, nullptr, object);
     if (object != nullptr)
@@ -152,7 +155,10 @@ Object* PersistentManager::LoadObjectOnLoadingThread(int32_t instanceID)
         return nullptr;
     SerializedFile* file = OpenFileOfIndex(fileIndex);
     if (file == nullptr)
+    {
+        ReportUnopenedFile(fileIndex);
         return nullptr;
+    }
     ActivationQueue::iterator record = AppendActivationRecord(instanceID);
     {
         MutexLocker integration(m_IntegrationLock);
