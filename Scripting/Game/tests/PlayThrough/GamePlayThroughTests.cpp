@@ -511,6 +511,17 @@ TEST(GamePlayThroughTest, TheOutlineModesAnswersShowTheOutlinesOfTheirPlaces)
     EXPECT_EQ(0, PixelsNear(image, header.x0, header.y0, header.x1, header.y1, 54, 140, 32)) << "the header's frame";
 }
 
+// The marked place mode's first question pulls the map back to a whole continent: the sea still
+// reaches every edge of the screen, with no black beyond it below the answers.
+TEST(GamePlayThroughTest, AMapPulledBackToAContinentShowsSeaToTheScreensEdges)
+{
+    const RgbImage image = PlayedFrame("marked", kQuestionFrame);
+    // Beside the timer and below the lives, the bottom corners show the map (the sea's colour is
+    // 158, 230, 240).
+    EXPECT_EQ(0, PixelsNear(image, 0, 1120, 640, 1136, 0, 0, 0)) << "black below the map";
+    EXPECT_GT(PixelsNear(image, 560, 1080, 640, 1136, 158, 230, 240), 80 * 56 / 2) << "the sea in the corner";
+}
+
 // The daily puzzle of a fresh device: the header's texts are drawn over their shade, and the letter
 // of every tile of the tray's first row over the tile.
 TEST(GamePlayThroughTest, TheDailyPuzzleDrawsTheHeaderAndTheTilesLetters)
