@@ -136,6 +136,16 @@ SerializedFile* PersistentManager::OpenFileOfIndex(int fileIndex)
     return file;
 }
 
+void PersistentManager::ReportUnopenedFile(int fileIndex)
+{
+    // The built-in resources files have a message of their own (BuiltinResourceManager).
+    const EngineString path = PathOfFileIndex(fileIndex);
+    if (path.empty() || IsBuiltinResourcesPath(path) || !m_ReportedUnopenedPaths.insert(path).second)
+        return;
+    ErrorString(FormatString("The file '%s' is missing or can not be read: the references to its objects stay empty",
+                             path.c_str()).c_str());
+}
+
 bool PersistentManager::IsExternalAllowed(const EngineString& pathName) const
 {
     return IsPathInsideDataFolder(pathName) || m_PathRemaps.count(pathName) != 0;

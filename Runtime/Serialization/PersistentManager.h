@@ -198,6 +198,8 @@ private:
     };
 
     SerializedFile* OpenFileOfIndex(int fileIndex);
+    /// Logs, once per file, that an object was asked of a file that can not be opened.
+    void ReportUnopenedFile(int fileIndex);
     /// Whether a file name stored in a data file may be opened: inside the data folder or remapped.
     bool IsExternalAllowed(const EngineString& pathName) const;
     void SetupReferenceTables(int fileIndex);
@@ -223,6 +225,7 @@ private:
     Remapper m_Remapper;
     std::map<EngineString, EngineString, PathLessIgnoringCase> m_PathRemaps;
     std::set<EngineString, PathLessIgnoringCase> m_ReferredToPaths;
+    std::set<EngineString, PathLessIgnoringCase> m_ReportedUnopenedPaths;
     int m_CacheBlockCount;
     std::vector<ActiveFile> m_ActiveFiles;
     // The thread whose reads m_ActiveFiles describes; any other thread sees no active file.

@@ -51,7 +51,10 @@ Object* PersistentManager::ReadObject(int32_t instanceID)
         return nullptr;
     SerializedFile* file = OpenFileOfIndex(fileIndex);
     if (file == nullptr)
+    {
+        ReportUnopenedFile(fileIndex);
         return nullptr;
+    }
     Object* object = nullptr;
     ReadObjectOfFile(fileIndex, *file, pathID, instanceID, kCreateObjectDefault, true, nullptr, object);
     if (object != nullptr)
@@ -147,7 +150,10 @@ Object* PersistentManager::LoadObjectOnLoadingThread(int32_t instanceID)
         return nullptr;
     SerializedFile* file = OpenFileOfIndex(fileIndex);
     if (file == nullptr)
+    {
+        ReportUnopenedFile(fileIndex);
         return nullptr;
+    }
     ActivationQueue::iterator record = AppendActivationRecord(instanceID);
     {
         MutexLocker integration(m_IntegrationLock);

@@ -360,6 +360,15 @@ std::vector<AtlasEntry> AddAtlas(const GameTables& tables, const std::vector<Atl
     return Rgba{Channel(150 + 70 * light), Channel(205 + 40 * light), Channel(40 + 80 * light), Channel(255 * a)};
   });
   add("TimerFill", x, tiles + 16, 32, 16, 7);
+  // Beside the capsules: the frames of a judged picture answer, right and wrong.
+  const Colour frameColours[2] = {kRight, kWrong};
+  const char* const frameNames[2] = {"PictureFrameRight", "PictureFrameWrong"};
+  for (int f = 0; f < 2; ++f) {
+    const int fx = 352 + f * 64;
+    sheet.Fill({RoundedRectangle(fx + 2, tiles + 2, 60, 60, 10), RoundedRectangle(fx + 10, tiles + 10, 44, 44, 4)},
+               frameColours[f]);
+    add(frameNames[f], fx, tiles, 64, 64, 12);
+  }
   // Beside the toggles: the main menu's backdrop, a soft light round the emblem (high up in the
   // middle) fading into the clear night; stretched over the whole screen.
   sheet.Paint(480, buttons, 32, kIconSize, [](double u, double v) {

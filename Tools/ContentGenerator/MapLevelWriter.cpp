@@ -45,7 +45,7 @@ constexpr double kPlaceOutlineWidth = 1.0;
 
 // The sea reaches this far past the outlines (map units), so that a view pulled far back still
 // looks at sea. It is one even shape: no lines or bands cross it (layer 1 stays empty).
-constexpr double kSeaMargin = 9000;
+constexpr double kSeaMargin = 90000;
 // A continent's point target frames its members' centres with this margin (map units); a place's
 // point frames its main part, never smaller than kSmallestPointFrame.
 constexpr double kContinentFrameMargin = 200;

@@ -664,8 +664,15 @@ bool DataBuilder::CheckScriptlessFields(const SceneFile& file, const SceneObject
         else if (script == nullptr)
             reason = "the component has no script";
         else
+        {
             reason = "the class " + std::string(script->GetScriptFullClassName().c_str()) + " of '" +
                      script->GetAssemblyName().c_str() + "' is not in the loaded script assemblies";
+            // The second place of the list is the editor's, which a player never loads.
+            if (FindMonoManager()->GetAssemblyIndexFromName(script->GetAssemblyName().c_str()) ==
+                MonoManager::kEditorAssemblyIndex)
+                reason += ": the MonoManager's m_AssemblyNames lists it second, the editor assembly's place, which "
+                          "is never loaded (a game's assemblies follow from the third place on)";
+        }
         return Fail(Describe(file.path, object, field.second.line) + ", field '" + field.first +
                     "': there is no such field, the component has no script instance (" + reason + ")");
     }

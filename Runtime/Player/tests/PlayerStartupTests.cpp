@@ -330,6 +330,18 @@ TEST_F(PlayerStartupTest, ScriptFieldValuesThatDoNotFitFailTheBuildNamingObjectF
                                                        "'PlayerTestScripts.dll' is not in the loaded script "
                                                        "assemblies)\n"))
         << run.out;
+    // The game's assembly in the editor assembly's place of the list, which is never loaded.
+    std::string editorPlace = head;
+    const size_t listed = editorPlace.find("\"\", \"PlayerTestScripts.dll\"");
+    ASSERT_NE(std::string::npos, listed) << editorPlace;
+    editorPlace.erase(listed, 4);
+    run = RunBuilder("file \"mainData\"\n" + editorPlace);
+    EXPECT_EQ(1, run.exitCode) << run.out;
+    EXPECT_NE(std::string::npos, run.out.find("of 'PlayerTestScripts.dll' is not in the loaded script assemblies: the "
+                                              "MonoManager's m_AssemblyNames lists it second, the editor assembly's "
+                                              "place, which is never loaded (a game's assemblies follow from the "
+                                              "third place on))\n"))
+        << run.out;
     std::string withoutManager = head;
     const size_t manager = withoutManager.find("object 9 MonoManager");
     const size_t managerEnd = withoutManager.find("object 20");

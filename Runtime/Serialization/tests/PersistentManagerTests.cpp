@@ -292,12 +292,25 @@ TEST_F(PersistentManagerTest, DestroyingALoadedObjectUntiesItFromItsFile)
     EXPECT_TRUE(m_Manager->GetRemapper().Lookup(moss->GetInstanceID(), &fileIndex, &pathID));
 }
 
+// An object asked of a missing file is null, and the log names the file once however often its
+// objects are asked for (by ID or through a reference, on either thread's path).
 TEST_F(PersistentManagerTest, MissingFilesStayClosedUntilTheyAppear)
 {
     const int32_t id = IDOf("later.assets", 1);
+    LogCapture log;
     EXPECT_EQ(nullptr, m_Manager->ReadObject(id));
+    EXPECT_EQ(nullptr, m_Manager->ReadObject(IDOf("later.assets", 2)));
+    EXPECT_EQ(nullptr, m_Manager->LoadObjectOnLoadingThread(id));
+    TestTexture* referenced = PPtr<TestTexture>(id);
+    EXPECT_EQ(nullptr, referenced);
     EXPECT_FALSE(m_Manager->IsFileOpen("later.assets"));
     EXPECT_FALSE(m_Manager->IsObjectAvailable(id));
+    EXPECT_EQ(std::vector<std::string>{"The file 'later.assets' is missing or can not be read: the references to its "
+                                       "objects stay empty"},
+              log.GetMessages());
+    log.Clear();
+    EXPECT_EQ(nullptr, m_Manager->ReadObject(IDOf("other.assets", 1)));
+    EXPECT_EQ(1u, log.Count()) << "another missing file is named too";
 
     TestTexture& texture = MakeInFile<TestTexture>("later.assets", 1);
     texture.width = 3;
@@ -315,7 +328,9 @@ TEST_F(PersistentManagerTest, DamagedFilesLeaveTheirSlotClosed)
     LogCapture log;
     EXPECT_EQ(nullptr, m_Manager->ReadObject(IDOf("broken.assets", 1)));
     EXPECT_FALSE(m_Manager->IsFileOpen("broken.assets"));
-    EXPECT_EQ(std::vector<std::string>{"Failed to read file '" + DataPath("broken.assets") + "' because it is corrupted."},
+    EXPECT_EQ((std::vector<std::string>{"Failed to read file '" + DataPath("broken.assets") + "' because it is corrupted.",
+                                        "The file 'broken.assets' is missing or can not be read: the references to "
+                                        "its objects stay empty"}),
               log.GetMessages());
 }
 

@@ -6,13 +6,13 @@ using System.Globalization;
 public static class RoundTexts
 {
     /// Atlas entries of the answer buttons and marks.
-    public const string NeutralSprite = "AnswerNeutral";
-    public const string RightSprite = "AnswerRight";
-    public const string WrongSprite = "AnswerWrong";
+    public const string NeutralSprite = "ButtonNeutral";
+    public const string RightSprite = "ButtonRight";
+    public const string WrongSprite = "ButtonWrong";
     public const string RightPictureFrameSprite = "PictureFrameRight";
     public const string WrongPictureFrameSprite = "PictureFrameWrong";
-    public const string TickSprite = "MarkTick";
-    public const string CrossSprite = "MarkCross";
+    public const string TickSprite = "Tick";
+    public const string CrossSprite = "Cross";
 
     /// The slider's mark image (a child of the value group) and particle burst, the word's burst.
     public const string SliderMark = "SliderMark";

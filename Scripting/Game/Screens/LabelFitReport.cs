@@ -4,7 +4,12 @@
 //   label fit BUTTON LABEL text X0 Y0 X1 Y1 frame X0 Y0 X1 Y1 whole|cut "TEXT"
 // both boxes in the button's own space (interface units, y up): the text's from the font's
 // measured size of what the label prints, the frame from the button's face widget (or its
-// collider without one); "cut" when the label prints less than its text. Without the variable nothing is measured. Main thread.
+// collider without one); "cut" when the label prints less than its text. The labels laid out
+// beside buttons (children of a button's parent that are no button's) are logged with the frames
+// of those buttons, both in the parent's space:
+//   label beside PARENT LABEL text X0 Y0 X1 Y1 "TEXT"
+//   label button PARENT BUTTON frame X0 Y0 X1 Y1
+// Without the variable nothing is measured. Main thread.
 using System.Collections.Generic;
 using System.Globalization;
 using OrvelEngine;
@@ -47,11 +52,53 @@ public static class LabelFitReport
                 string whole = Letters(label.processedText) >= Letters(label.text) ? " whole" : " cut";
                 string line = LinePrefix + button.name + " " + label.name + " text " + Box(text) + " frame " +
                               Box(frame) + whole + " \"" + label.text.Replace("\n", "\\n") + "\"";
-                string last;
-                if (s_LastLines.TryGetValue(label.GetInstanceID(), out last) && last == line)
+                LogChanged(label, line);
+            }
+        }
+        ReportBesideButtons(buttons);
+    }
+
+    public const string BesidePrefix = "label beside ";
+    public const string ButtonPrefix = "label button ";
+
+    static void LogChanged(Object owner, string line)
+    {
+        string last;
+        if (s_LastLines.TryGetValue(owner.GetInstanceID(), out last) && last == line)
+            return;
+        s_LastLines[owner.GetInstanceID()] = line;
+        Debug.Log(line);
+    }
+
+    /// Logs the frames of the buttons and the labels that share a parent with one.
+    static void ReportBesideButtons(Object[] buttons)
+    {
+        List<Transform> parents = new List<Transform>();
+        foreach (Object found in buttons)
+        {
+            UIActionButton button = found as UIActionButton;
+            Rect frame;
+            Transform parent = button != null ? button.transform.parent : null;
+            if (parent == null || !FrameOf(button, out frame))
+                continue;
+            Vector3[] corners = {new Vector3(frame.xMin, frame.yMin, 0f), new Vector3(frame.xMax, frame.yMax, 0f)};
+            LogChanged(button, ButtonPrefix + parent.name + " " + button.name + " frame " +
+                                   Box(Enclose(button.transform, parent, corners)));
+            if (!parents.Contains(parent))
+                parents.Add(parent);
+        }
+        foreach (Transform parent in parents)
+        {
+            for (int i = 0; i < parent.childCount; ++i)
+            {
+                Transform child = parent.GetChild(i);
+                UITextWidget label = child.GetComponent<UITextWidget>();
+                Rect text;
+                if (label == null || !label.enabled || !child.gameObject.activeInHierarchy || label.font == null ||
+                    child.GetComponent<UIActionButton>() != null || !TextBoxIn(parent, label, out text))
                     continue;
-                s_LastLines[label.GetInstanceID()] = line;
-                Debug.Log(line);
+                LogChanged(label, BesidePrefix + parent.name + " " + label.name + " text " + Box(text) + " \"" +
+                                      label.text.Replace("\n", "\\n") + "\"");
             }
         }
     }

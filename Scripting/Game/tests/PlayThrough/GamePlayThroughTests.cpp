@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -215,7 +216,93 @@ struct LabelFitCase {
     const char* languages;
     /// Button/label pairs the run must report.
     std::vector<std::string> expected;
+    /// Whether the labels laid out beside buttons are checked too (on screens that stand still).
+    bool besideButtons = false;
 };
+
+struct Box {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+    bool Contains(const Box& inner, float slack) const
+    {
+        return inner.x0 >= x0 - slack && inner.x1 <= x1 + slack && inner.y0 >= y0 - slack && inner.y1 <= y1 + slack;
+    }
+    bool Overlaps(const Box& other) const
+    {
+        return x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1;
+    }
+    bool HoldsCentreOf(const Box& other) const
+    {
+        const float cx = (other.x0 + other.x1) / 2, cy = (other.y0 + other.y1) / 2;
+        return cx >= x0 && cx <= x1 && cy >= y0 && cy <= y1;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& box)
+{
+    return out << box.x0 << ".." << box.x1 << " x " << box.y0 << ".." << box.y1;
+}
+
+/// The last box the report gave each label beside buttons and each button's frame, by parent and
+/// name ("label beside PARENT LABEL text X0 Y0 X1 Y1 ...", "label button PARENT BUTTON frame ...").
+struct BesideLayout {
+    std::map<std::string, std::map<std::string, Box>> labels, buttons;
+};
+
+BesideLayout BesideButtons(const std::string& output)
+{
+    BesideLayout layout;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        const std::pair<const char*, std::map<std::string, std::map<std::string, Box>>*> kinds[] = {
+            {"label beside ", &layout.labels}, {"label button ", &layout.buttons}};
+        for (const auto& [kind, boxes] : kinds) {
+            const size_t at = line.find(kind);
+            if (at == std::string::npos)
+                continue;
+            std::istringstream fields(line.substr(at + std::strlen(kind)));
+            std::string parent, name, word;
+            Box box;
+            fields >> parent >> name >> word >> box.x0 >> box.y0 >> box.x1 >> box.y1;
+            if (!fields) {
+                ADD_FAILURE() << "a layout line that does not read: " << line;
+                continue;
+            }
+            (*boxes)[parent][name] = box;
+        }
+    }
+    return layout;
+}
+
+// A label laid out beside buttons either lies on one of them (inside its frame) or clear of every
+// button and every other such label: a longer translation must not run into its neighbours.
+void ExpectLabelsBesideButtonsClear(const BesideLayout& layout, const char* languages)
+{
+    for (const auto& [parent, labels] : layout.labels) {
+        const auto found = layout.buttons.find(parent);
+        const std::map<std::string, Box> none;
+        const std::map<std::string, Box>& buttons = found != layout.buttons.end() ? found->second : none;
+        std::vector<std::pair<std::string, Box>> free;
+        for (const auto& [label, text] : labels) {
+            bool onButton = false;
+            for (const auto& [button, frame] : buttons)
+                if (frame.HoldsCentreOf(text)) {
+                    onButton = true;
+                    EXPECT_TRUE(frame.Contains(text, 0.5f)) << languages << ": the label " << label << " (" << text
+                                                            << ") spills over " << button << " (" << frame << ")";
+                }
+            if (onButton)
+                continue;
+            for (const auto& [button, frame] : buttons)
+                EXPECT_FALSE(frame.Overlaps(text)) << languages << ": the label " << label << " (" << text
+                                                   << ") runs into " << button << " (" << frame << ")";
+            for (const auto& [other, box] : free)
+                EXPECT_FALSE(box.Overlaps(text)) << languages << ": the labels " << label << " (" << text << ") and "
+                                                 << other << " (" << box << ") overlap";
+            free.emplace_back(label, text);
+        }
+    }
+}
 
 void PrintTo(const LabelFitCase& run, std::ostream* out)
 {
@@ -250,6 +337,11 @@ TEST_P(ButtonLabelTest, EveryLabelFitsItsFrame)
     EXPECT_FALSE(seen.empty()) << "no label reported";
     for (const std::string& label : run.expected)
         EXPECT_GT(seen[label], 0) << "no report of " << label;
+    if (run.besideButtons) {
+        const BesideLayout layout = BesideButtons(played.output);
+        EXPECT_GE(layout.labels.size(), 1u) << "no label beside buttons reported";
+        ExpectLabelsBesideButtonsClear(layout, run.languages);
+    }
 }
 
 // The results script passes through the main menu, the selection screens, a round and its
@@ -261,8 +353,8 @@ const std::vector<std::string> kRoundLabels = {
 INSTANTIATE_TEST_SUITE_P(EveryScreenInBothLanguages, ButtonLabelTest,
                          ::testing::Values(LabelFitCase {"results", kResultsFrame + 100, "en", kRoundLabels},
                                            LabelFitCase {"results", kResultsFrame + 100, "pt", kRoundLabels},
-                                           LabelFitCase {"settings", 520, "en", {}},
-                                           LabelFitCase {"settings", 520, "pt", {}}),
+                                           LabelFitCase {"settings", 520, "en", {}, true},
+                                           LabelFitCase {"settings", 520, "pt", {}, true}),
                          [](const ::testing::TestParamInfo<LabelFitCase>& info) {
                              return std::string(info.param.touchScript) + "_" + info.param.languages;
                          });
@@ -417,6 +509,17 @@ TEST(GamePlayThroughTest, TheOutlineModesAnswersShowTheOutlinesOfTheirPlaces)
     // The question header's frame (520 wide at y 300) hides the land below it, left of its text.
     const HudBox header = HudUnits(-200, 300, 30, 30);
     EXPECT_EQ(0, PixelsNear(image, header.x0, header.y0, header.x1, header.y1, 54, 140, 32)) << "the header's frame";
+}
+
+// The marked place mode's first question pulls the map back to a whole continent: the sea still
+// reaches every edge of the screen, with no black beyond it below the answers.
+TEST(GamePlayThroughTest, AMapPulledBackToAContinentShowsSeaToTheScreensEdges)
+{
+    const RgbImage image = PlayedFrame("marked", kQuestionFrame);
+    // Beside the timer and below the lives, the bottom corners show the map (the sea's colour is
+    // 158, 230, 240).
+    EXPECT_EQ(0, PixelsNear(image, 0, 1120, 640, 1136, 0, 0, 0)) << "black below the map";
+    EXPECT_GT(PixelsNear(image, 560, 1080, 640, 1136, 158, 230, 240), 80 * 56 / 2) << "the sea in the corner";
 }
 
 // The daily puzzle of a fresh device: the header's texts are drawn over their shade, and the letter
