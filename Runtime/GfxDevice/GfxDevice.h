@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/SkinJobInfo.h"
 #include "Runtime/GfxDevice/VertexChannelBindings.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -191,10 +192,12 @@ public:
     virtual void ResolveDepthIntoTexture(RenderSurfaceBase*, RenderSurfaceBase*) {}
     virtual RenderSurfaceBase* GetActiveRenderColorSurface(int index) const = 0;
     virtual RenderSurfaceBase* GetActiveRenderDepthSurface() const = 0;
-    RenderSurfaceBase* GetBackBufferColorSurface() const { return m_BackBufferColor; }
-    RenderSurfaceBase* GetBackBufferDepthSurface() const { return m_BackBufferDepth; }
-    void SetBackBufferColorSurface(RenderSurfaceBase* surface) { m_BackBufferColor = surface; }
-    void SetBackBufferDepthSurface(RenderSurfaceBase* surface) { m_BackBufferDepth = surface; }
+    // Any thread may read them: a camera loaded on the loading thread takes the back buffer as
+    // its target while the main thread sets it for the frame.
+    RenderSurfaceBase* GetBackBufferColorSurface() const { return m_BackBufferColor.load(std::memory_order_acquire); }
+    RenderSurfaceBase* GetBackBufferDepthSurface() const { return m_BackBufferDepth.load(std::memory_order_acquire); }
+    void SetBackBufferColorSurface(RenderSurfaceBase* surface) { m_BackBufferColor.store(surface, std::memory_order_release); }
+    void SetBackBufferDepthSurface(RenderSurfaceBase* surface) { m_BackBufferDepth.store(surface, std::memory_order_release); }
     virtual bool IsRenderTargetSizeSupported(int width, int height) const;
 
     /// Atomic process-wide counters, first ID 1; unique across threads.
@@ -393,8 +396,8 @@ protected:
     bool m_UsesHalfTexelOffset = false;
     void* m_ExternalContext = nullptr;
     DepthBufferFormat m_CurrentTargetDepthFormat = kDepthFormatNone;
-    RenderSurfaceBase* m_BackBufferColor = nullptr;
-    RenderSurfaceBase* m_BackBufferDepth = nullptr;
+    std::atomic<RenderSurfaceBase*> m_BackBufferColor{nullptr};
+    std::atomic<RenderSurfaceBase*> m_BackBufferDepth{nullptr};
     VBO* m_VBOList = nullptr;
     /// The batch being collected; made on first use, freed with the device.
     struct GfxBatchState* m_Batch = nullptr;

@@ -129,10 +129,10 @@ bool Holds(const RenderTargetSetupGLES20& targets, const RenderSurfaceBase* surf
 RenderTargetSetupGLES20 GfxDeviceGLES20::BackBufferTargets() const
 {
     RenderTargetSetupGLES20 targets;
-    targets.colors[0] = m_BackBufferColor != nullptr ? m_BackBufferColor
-                                                     : const_cast<RenderSurfaceGLES*>(&m_DefaultBackColor);
-    targets.depth = m_BackBufferDepth != nullptr ? m_BackBufferDepth
-                                                 : const_cast<RenderSurfaceGLES*>(&m_DefaultBackDepth);
+    RenderSurfaceBase* color = GetBackBufferColorSurface();
+    RenderSurfaceBase* depth = GetBackBufferDepthSurface();
+    targets.colors[0] = color != nullptr ? color : const_cast<RenderSurfaceGLES*>(&m_DefaultBackColor);
+    targets.depth = depth != nullptr ? depth : const_cast<RenderSurfaceGLES*>(&m_DefaultBackDepth);
     targets.colorCount = 1;
     return targets;
 }

@@ -131,8 +131,10 @@ void GfxDeviceGLES30::BindBackBuffer(GLuint name)
 
 void GfxDeviceGLES30::ReturnToBackBuffer()
 {
-    RecordActiveSurfaces(1, &m_BackBufferColor, m_BackBufferDepth);
-    BindBackBuffer(BackBufferFramebuffer(m_BackBufferColor, m_BackBufferDepth));
+    RenderSurfaceBase* color = GetBackBufferColorSurface();
+    RenderSurfaceBase* depth = GetBackBufferDepthSurface();
+    RecordActiveSurfaces(1, &color, depth);
+    BindBackBuffer(BackBufferFramebuffer(color, depth));
 }
 
 GLuint GfxDeviceGLES30::CurrentFramebufferName() const
@@ -140,7 +142,8 @@ GLuint GfxDeviceGLES30::CurrentFramebufferName() const
     if (m_CurrentFramebuffer != nullptr)
         return m_CurrentFramebuffer->name;
     return m_BoundBackBuffer != kUnknownFramebuffer ? m_BoundBackBuffer
-                                                    : BackBufferFramebuffer(m_BackBufferColor, m_BackBufferDepth);
+                                                    : BackBufferFramebuffer(GetBackBufferColorSurface(),
+                                                                            GetBackBufferDepthSurface());
 }
 
 void GfxDeviceGLES30::RebindCurrentTarget()

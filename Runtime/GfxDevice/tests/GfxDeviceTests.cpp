@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <set>
 #include <thread>
@@ -78,6 +79,45 @@ TEST_F(GfxDeviceTest, TextureIDsCountUpAndStayUniqueAcrossThreads)
         unique.insert(ids.begin(), ids.end());
     EXPECT_EQ(size_t(kThreads * kPerThread), unique.size());
     EXPECT_GT(*unique.begin(), first + 2);
+}
+
+// A camera loaded on the loading thread takes the back buffer as its target while the main
+// thread sets it for each frame; the reader sees only surfaces that were set (ThreadSanitizer
+// reports the unsynchronised fields this once was).
+TEST_F(GfxDeviceTest, BackBufferSurfacesAreReadOnAnotherThreadWhileTheyAreSet)
+{
+    RenderSurfaceBase colors[3], depths[3];
+    const std::set<const RenderSurfaceBase*> setColors = {&colors[0], &colors[1], &colors[2]};
+    const std::set<const RenderSurfaceBase*> setDepths = {&depths[0], &depths[1], &depths[2]};
+    device.SetBackBufferColorSurface(&colors[0]);
+    device.SetBackBufferDepthSurface(&depths[0]);
+    std::atomic<bool> readerStarted{false};
+    int strayReads = 0;
+    std::thread reader([&] {
+        readerStarted.store(true);
+        // Until the last surfaces are seen, which the main thread sets after every other.
+        for (;;) {
+            const RenderSurfaceBase* color = device.GetBackBufferColorSurface();
+            const RenderSurfaceBase* depth = device.GetBackBufferDepthSurface();
+            strayReads += setColors.count(color) == 0 || setDepths.count(depth) == 0 ? 1 : 0;
+            if (color == &colors[2] && depth == &depths[2])
+                break;
+        }
+    });
+    while (!readerStarted.load())
+        std::this_thread::yield();
+    for (int frame = 0; frame < 20000; ++frame) {
+        device.SetBackBufferColorSurface(&colors[frame % 2]);
+        device.SetBackBufferDepthSurface(&depths[frame % 2]);
+    }
+    device.SetBackBufferColorSurface(&colors[2]);
+    device.SetBackBufferDepthSurface(&depths[2]);
+    reader.join();
+    EXPECT_EQ(0, strayReads);
+    EXPECT_EQ(&colors[2], device.GetBackBufferColorSurface());
+    EXPECT_EQ(&depths[2], device.GetBackBufferDepthSurface());
+    device.SetBackBufferColorSurface(nullptr);
+    device.SetBackBufferDepthSurface(nullptr);
 }
 
 TEST_F(GfxDeviceTest, NativeTexturesAreEnteredAndReplacedInTheNameMap)
