@@ -48,9 +48,7 @@ std::string DescribeLevel()
     int materialID = 1000;
     for (const auto& cube : cubes) {
         level += DescribeMeshObject(id, cube.name, cube.position, materialID);
-        assets += "  object " + std::to_string(materialID + 100) + " Shader\n    m_Script = " + QuotedDescriptionText(cube.shader) +
-                  "\n  object " + std::to_string(materialID) + " Material\n    m_Name = \"" + cube.name + "\"\n"
-                  "    m_Shader = ref(" + std::to_string(materialID + 100) + ")\n";
+        assets += DescribeShaderMaterial(materialID, cube.name, cube.shader);
         id += 10;
         ++materialID;
     }

@@ -57,10 +57,8 @@ std::string DescribeFogLevel(const FogSettings& fog)
     int materialID = 1000;
     for (const auto& cube : cubes) {
         level += DescribeMeshObject(id, cube.name, cube.position, materialID);
-        assets += "  object " + std::to_string(materialID + 100) + " Shader\n    m_Script = " + QuotedDescriptionText(cube.shader) +
-                  "\n  object " + std::to_string(materialID) + " Material\n    m_Name = \"" + cube.name + "\"\n"
-                  "    m_Shader = ref(" + std::to_string(materialID + 100) + ")\n"
-                  "    m_SavedProperties.m_Colors = [{first: {name: \"_Color\"}, second: {r: 0, g: 0, b: 1, a: 1}}]\n";
+        assets += DescribeShaderMaterial(materialID, cube.name, cube.shader,
+                                         "    m_SavedProperties.m_Colors = [{first: {name: \"_Color\"}, second: {r: 0, g: 0, b: 1, a: 1}}]\n");
         id += 10;
         ++materialID;
     }

@@ -65,11 +65,9 @@ std::string DescribeEffectLevel()
     int materialID = 1000;
     for (const auto& cube : cubes) {
         level += DescribeMeshObject(id, cube.name, cube.position, materialID);
-        assets += "  object " + std::to_string(materialID + 100) + " Shader\n    m_Script = " +
-                  QuotedDescriptionText(DescribeFlatColourShader(cube.name, "", cube.tags)) + "\n  object " +
-                  std::to_string(materialID) + " Material\n    m_Name = \"" + cube.name + "\"\n"
-                  "    m_Shader = ref(" + std::to_string(materialID + 100) + ")\n"
-                  "    m_SavedProperties.m_Colors = [{first: {name: \"_Color\"}, second: " + cube.color + "}]\n";
+        assets += DescribeShaderMaterial(materialID, cube.name, DescribeFlatColourShader(cube.name, "", cube.tags),
+                                         "    m_SavedProperties.m_Colors = [{first: {name: \"_Color\"}, second: " +
+                                             std::string(cube.color) + "}]\n");
         id += 10;
         ++materialID;
     }

@@ -229,6 +229,17 @@ inline std::string DescribeMeshObject(int id, const std::string& name, const Vec
            "    m_Materials = [ref(\"sharedassets0.assets\", " + std::to_string(materialID) + ")]\n";
 }
 
+/// Shared-assets objects `materialID` + 100, a shader of the text, and `materialID`, a material of
+/// that shader named `name`; `properties` are the material's further lines.
+inline std::string DescribeShaderMaterial(int materialID, const std::string& name, const std::string& shaderText,
+                                          const std::string& properties = "")
+{
+    const std::string shader = std::to_string(materialID + 100);
+    return "  object " + shader + " Shader\n    m_Script = " + QuotedDescriptionText(shaderText) + "\n  object " +
+           std::to_string(materialID) + " Material\n    m_Name = \"" + name + "\"\n    m_Shader = ref(" + shader + ")\n" +
+           properties;
+}
+
 /// One lit object of a scene: a mesh of the shared assets with a colour.
 struct LitSceneObject {
     std::string name;
